@@ -1,0 +1,95 @@
+/*
+ * LMRManip.h - client interface of LMRManip.dll, the library through which an
+ * application drives the running Lumeral speech host.
+ *
+ * Usable from C and C++. Every export uses the Win32 API calling convention
+ * (WINAPI, stdcall) and takes 32-bit arguments. Failures are reported through
+ * the process-wide code read with GetLumeralLastError(); no call ever clears
+ * it, so read it right after the call that failed.
+ */
+#ifndef LMRMANIP_H
+#define LMRMANIP_H
+
+#include <stddef.h>
+#include <windows.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#ifndef LMRMANIP_API
+#define LMRMANIP_API __declspec(dllimport)
+#endif
+
+/* LastError codes. */
+#define LMR_ERR_HOST_NOT_FOUND        1   /* the host window was not found */
+#define LMR_ERR_NOT_INITIALISED       2   /* message not registered or request block not mapped */
+#define LMR_ERR_BLOCK_BUSY            3   /* the block mutex was not acquired in time */
+#define LMR_ERR_NO_REPLY              4   /* the host did not reply within the reply time-out */
+#define LMR_ERR_REPLY_ERROR           5   /* the host reported failure (Status bit 15) */
+#define LMR_ERR_REPLY_ERROR_MARKED    6   /* the host reported failure (Status bits 15 and 14) */
+#define LMR_ERR_BUSY                 10   /* another transaction held the host too long */
+#define LMR_ERR_READING_FAILED       11   /* the host could not give a reading */
+#define LMR_ERR_BAD_REQUEST_VERSION 100   /* SpeechRequest.Version is not 1 */
+#define LMR_ERR_INVALID_ARGUMENT    101   /* missing pointer, zero size or unknown attribute id */
+
+/* Library attribute ids for SetLMDllAttributeInt / GetLMDllAttributeInt. */
+#define LMR_ATTR_FIXED           1     /* read-only, always 5 */
+#define LMR_ATTR_PAUSE_UNIT      10    /* ms of pause per space, 0..10000, default 20 */
+#define LMR_ATTR_REPLY_TIMEOUT   1000  /* ms, low 16 bits kept, default 3500 */
+#define LMR_ATTR_LOCK_TIMEOUT    1001  /* ms, low 16 bits kept, default 2500 */
+
+/* SpeechRequest.Flags bits. Any other bit reaches the host unchanged. */
+#define SpeechFlagSimple        0x00000004u
+#define SpeechFlagSync          0x00010000u
+#define SpeechFlagNotify        0x00020000u
+#define SpeechFlagTagged        0x00080000u
+#define SpeechFlagInsertPauses  0x00200000u
+
+/* The record a client fills for LumeralSpeech: 36 bytes, little-endian. */
+#pragma pack(push, 4)
+typedef struct SpeechRequest {
+    unsigned short Version;      /* must be 1 */
+    unsigned short Reserved;     /* write 0 */
+    int SpeechParam1;            /* passed to the host unchanged */
+    int SpeechParam2;
+    int SpeechParam3;
+    unsigned int Flags;          /* SpeechFlag* bits */
+    HANDLE NotifyEvent;          /* set when a Sync|Notify request has finished */
+    int IsAnsi;                  /* non-zero: Text holds ANSI bytes */
+    unsigned int Length;         /* bytes (ANSI) or UTF-16 units, no terminator */
+    const void *Text;
+} SpeechRequest;
+#pragma pack(pop)
+
+/* The record crosses into the library as 36 bytes at fixed offsets; a build
+ * that lays it out otherwise must fail here rather than garble requests. */
+#define LMR_LAYOUT_CHECK(name, cond) typedef char name[(cond) ? 1 : -1]
+LMR_LAYOUT_CHECK(LmrSpeechRequestSize, sizeof(SpeechRequest) == 36);
+LMR_LAYOUT_CHECK(LmrSpeechRequestFlags, offsetof(SpeechRequest, Flags) == 16);
+LMR_LAYOUT_CHECK(LmrSpeechRequestNotify, offsetof(SpeechRequest, NotifyEvent) == 20);
+LMR_LAYOUT_CHECK(LmrSpeechRequestLength, offsetof(SpeechRequest, Length) == 28);
+LMR_LAYOUT_CHECK(LmrSpeechRequestText, offsetof(SpeechRequest, Text) == 32);
+
+/* Library state and attributes. */
+LMRMANIP_API int  WINAPI GetLumeralLastError(void);
+LMRMANIP_API void WINAPI SetLMDllAttributeInt(int id, int value);
+LMRMANIP_API int  WINAPI GetLMDllAttributeInt(int id);
+
+/* Host presence and subscription. */
+LMRMANIP_API int  WINAPI IsLumeralAlive(void);
+LMRMANIP_API int  WINAPI RegisterEventMessage(int first, int second);
+LMRMANIP_API int  WINAPI UnregisterEventMessage(int first, int second);
+LMRMANIP_API void WINAPI LumeralCommand(int first, int second);
+
+/* Host queries (one synchronous command exchange each). */
+LMRMANIP_API int  WINAPI GetLumeralAttribute(int id);
+LMRMANIP_API int  WINAPI IsLumeralVoiceStopped(int *second);
+LMRMANIP_API int  WINAPI GetLumeralStatus(int id, int value);
+LMRMANIP_API int  WINAPI SetLumeralStatus(int id, int first, int second);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* LMRMANIP_H */

@@ -1,0 +1,29 @@
+#!/bin/sh
+# Installs what the build and the tests need on Debian 12 and prepares the
+# private Wine prefix. Safe to run again: every step checks before it acts.
+set -eu
+
+BUILD_DIR=${1:-build}
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+
+if [ "$(id -u)" -eq 0 ]; then SUDO=; else SUDO=sudo; fi
+
+need_packages() {
+    for p in cmake g++-mingw-w64-i686 wine wine64 wine32:i386 googletest; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || return 0
+    done
+    return 1
+}
+
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    $SUDO dpkg --add-architecture i386
+fi
+if need_packages; then
+    $SUDO apt-get update -q
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends \
+        cmake make g++-mingw-w64-i686 wine wine64 wine32:i386 googletest
+fi
+
+mkdir -p "$BUILD_DIR"
+BUILD_DIR=$(cd "$BUILD_DIR" && pwd)
+"$ROOT/scripts/wine-prefix.sh" "$BUILD_DIR/wineprefix"

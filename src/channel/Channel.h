@@ -1,0 +1,34 @@
+// The host link inside the library: named objects, the request block, host
+// discovery and the command exchange.
+#ifndef LMRMANIP_CHANNEL_H
+#define LMRMANIP_CHANNEL_H
+
+#include <windows.h>
+
+// Creates or opens the mutexes, events and the request block (load).
+void OpenNamedObjects();
+// Unmaps the block and closes every handle of the context (unload).
+void CloseNamedObjects();
+
+// Creates or opens the request block, maps it and formats it when this
+// process created it. True when a view is mapped.
+bool OpenRequestBlock();
+
+// Waits up to `timeout` ms. An abandoned mutex counts as acquired: every
+// request rewrites the fields it uses, so a dead owner's half-written block
+// does no harm, and the caller then releases it like any other.
+bool AcquireMutex(HANDLE mutex, DWORD timeout);
+// True when the event is signalled within `timeout` ms.
+bool WaitForEvent(HANDLE event, DWORD timeout);
+
+// Reads the host window from the HostInfoBlock into the context.
+bool FindHost();
+// True when the cached host window is a window, rediscovering it otherwise.
+bool EnsureHost();
+// GetLumeralStatus with id 1: 1 when the host signalled readiness and is present.
+int HostReadiness();
+
+// One synchronous command transaction; on failure LastError is set.
+bool ExchangeCommand(WORD command, DWORD param1, DWORD param2, DWORD record[4]);
+
+#endif

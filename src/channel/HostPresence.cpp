@@ -1,0 +1,56 @@
+// Finding the host's window, the presence tests and event subscription.
+#include "LMRManip.h"
+#include "channel/Channel.h"
+#include "context/LibraryContext.h"
+
+using namespace channel;
+
+namespace {
+
+// Posts a subscription message; the first value travels as lParam.
+int PostSubscription(UINT message, int first, int second) {
+    if (!EnsureHost()) return 0;
+    return PostMessageA(g_Context.HostWindow, message, (WPARAM)(DWORD)second, (LPARAM)first);
+}
+
+}  // namespace
+
+bool FindHost() {
+    HANDLE section = OpenFileMappingA(FILE_MAP_READ, TRUE, HostInfoBlockName);
+    if (!section) return false;
+    const BYTE *view = (const BYTE *)MapViewOfFile(section, FILE_MAP_READ, 0, 0, HostInfoViewSize);
+    if (!view) {
+        CloseHandle(section);
+        return false;
+    }
+    DWORD window = *(const DWORD *)(view + HostInfoWindowOffset);
+    g_Context.HostWindow = (HWND)(ULONG_PTR)window;
+    UnmapViewOfFile(view);
+    CloseHandle(section);
+    return window != 0;
+}
+
+bool EnsureHost() {
+    HWND window = g_Context.HostWindow;
+    if (window && IsWindow(window)) return true;
+    g_Context.HostWindow = nullptr;
+    return FindHost();
+}
+
+extern "C" int WINAPI IsLumeralAlive(void) { return EnsureHost() ? 1 : 0; }
+
+// GetLumeralStatus with id 1: readiness is answered here, without the host.
+int HostReadiness() {
+    if (!WaitForEvent(g_Context.HostReadyEvent, 0)) return 0;
+    return EnsureHost() ? 1 : 0;
+}
+
+extern "C" int WINAPI RegisterEventMessage(int first, int second) {
+    return PostSubscription(SubscribeMessage, first, second);
+}
+
+extern "C" int WINAPI UnregisterEventMessage(int first, int second) {
+    return PostSubscription(UnsubscribeMessage, first, second);
+}
+
+extern "C" void WINAPI LumeralCommand(int, int) {}

@@ -1,0 +1,43 @@
+// The library's one process-wide state record.
+#ifndef LMRMANIP_LIBRARY_CONTEXT_H
+#define LMRMANIP_LIBRARY_CONTEXT_H
+
+#include <windows.h>
+
+#include "channel/ChannelFormat.h"
+
+struct LibraryContext {
+    // Host link.
+    UINT HostMessage;
+    HWND volatile HostWindow;
+    LONG volatile LastError;
+
+    // Named objects shared with the host and the other clients.
+    HANDLE BlockMutex;
+    HANDLE RequestBlockMapping;
+    channel::RequestBlockHeader *RequestBlockView;
+    HANDLE TransactionMutex;
+    HANDLE RequestEvent;
+    HANDLE ReplyEvent;
+    HANDLE SyncDoneEvent;
+    HANDLE SpeechPostedEvent;
+    HANDLE HostReadyEvent;
+    HANDLE volatile KeyTableMapping;
+
+    // Settings, in milliseconds. The time-outs are 16-bit cells so that no
+    // value can make a wait unbounded.
+    WORD volatile LockTimeout;
+    WORD volatile ReplyTimeout;
+    LONG volatile PauseUnit;
+    LONG PostStopDelay;
+};
+
+// Constants of the library.
+constexpr int FixedAttributeValue = 5;
+constexpr DWORD NotifyWaitTimeout = 60000;
+
+extern LibraryContext g_Context;
+
+inline void SetLastErrorCode(LONG code) { g_Context.LastError = code; }
+
+#endif
