@@ -76,13 +76,24 @@ LMRMANIP_API int  WINAPI GetLumeralLastError(void);
 LMRMANIP_API void WINAPI SetLMDllAttributeInt(int id, int value);
 LMRMANIP_API int  WINAPI GetLMDllAttributeInt(int id);
 
-/* Host presence and subscription. */
+/* Host presence and subscription. IsLumeralAlive and GetLumeralStatus(1, x)
+ * never change the last error; neither do the subscription calls when the
+ * host is absent (they return 0). Subscription values are passed through to
+ * the host, the first as lParam and the second as wParam. */
 LMRMANIP_API int  WINAPI IsLumeralAlive(void);
 LMRMANIP_API int  WINAPI RegisterEventMessage(int first, int second);
 LMRMANIP_API int  WINAPI UnregisterEventMessage(int first, int second);
 LMRMANIP_API void WINAPI LumeralCommand(int first, int second);
 
-/* Host queries (one synchronous command exchange each). */
+/* Host queries: one synchronous command exchange each, serialised across all
+ * client processes. A call blocks for at most three lock time-outs plus one
+ * reply time-out (11 s with the defaults). On failure they return -1 (and
+ * GetLumeralAttribute returns 0 when the host is absent); a host answer of -1
+ * looks the same, so check GetLumeralLastError when it matters.
+ * A mutex left abandoned by a client that ended while owning it is taken over
+ * and released again: no call returns owning a mutex.
+ * IsLumeralVoiceStopped: `second` receives the host's second answer on
+ * success; it may be NULL when that answer is not wanted. */
 LMRMANIP_API int  WINAPI GetLumeralAttribute(int id);
 LMRMANIP_API int  WINAPI IsLumeralVoiceStopped(int *second);
 LMRMANIP_API int  WINAPI GetLumeralStatus(int id, int value);

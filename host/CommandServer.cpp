@@ -1,0 +1,99 @@
+#include "CommandServer.h"
+
+#include "HostObjects.h"
+#include "HostScript.h"
+#include "Report.h"
+
+namespace {
+
+constexpr DWORD BlockLockTimeout = 5000;
+constexpr DWORD StopTimeout = 2000;
+
+HANDLE g_Quit;
+HANDLE g_Thread;
+
+bool Stopping() { return WaitForSingleObject(g_Quit, 0) == WAIT_OBJECT_0; }
+
+// Waits for `object` unless the host stops first. An abandoned BlockMutex
+// counts as acquired: every request rewrites the fields it uses.
+bool WaitUnlessStopping(HANDLE object, DWORD timeout) {
+    HANDLE waits[2] = {g_Quit, object};
+    DWORD result = WaitForMultipleObjects(2, waits, FALSE, timeout);
+    return result == WAIT_OBJECT_0 + 1 || result == WAIT_ABANDONED_0 + 1;
+}
+
+// False when the host stopped during the pause.
+bool Pause(DWORD ms) { return !ms || WaitForSingleObject(g_Quit, ms) == WAIT_TIMEOUT; }
+
+bool AcquireBlock(const char *skipped) {
+    if (WaitUnlessStopping(g_Channel.blockMutex, BlockLockTimeout)) return true;
+    if (!Stopping()) ReportWarning(std::string("BlockMutex busy: ") + skipped);
+    return false;
+}
+
+bool ReadRequest(CommandFields &request) {
+    if (!AcquireBlock("request not read")) return false;
+    const channel::RequestBlockHeader *block = g_Channel.block;
+    request.command = block->Command;
+    request.status = block->Status;
+    request.param1 = block->Param1;
+    request.param2 = block->Param2;
+    for (int i = 0; i < 4; ++i) request.words[i] = block->CommandRecord[i];
+    ReleaseMutex(g_Channel.blockMutex);
+    return true;
+}
+
+// With a hold the reply is signalled while BlockMutex is still held, so the
+// client's wait for the block after the reply can be made to time out.
+bool WriteAnswer(const AnswerFields &answer, DWORD hold) {
+    if (!AcquireBlock("answer not written")) return false;
+    channel::RequestBlockHeader *block = g_Channel.block;
+    for (int i = 0; i < 4; ++i) block->CommandRecord[i] = answer.words[i];
+    block->Status = answer.status;
+    if (hold) {
+        SetEvent(g_Channel.replyEvent);
+        Pause(hold);
+        ReleaseMutex(g_Channel.blockMutex);
+    } else {
+        ReleaseMutex(g_Channel.blockMutex);
+        SetEvent(g_Channel.replyEvent);
+    }
+    return true;
+}
+
+void ServeRequest() {
+    // Cleared before the block is read, so a request placed meanwhile
+    // signals again rather than being lost.
+    ResetEvent(g_Channel.requestEvent);
+    CommandFields request;
+    if (!ReadRequest(request)) return;
+    ReplyRule rule = FindReplyRule(request.command, request.param2);
+    AnswerFields answer = {rule.status, {rule.words[0], rule.words[1], rule.words[2], rule.words[3]}};
+    bool answered = !rule.silent && Pause(rule.delay) && WriteAnswer(answer, rule.hold);
+    ReportCommand(request, answered ? &answer : nullptr);
+}
+
+DWORD WINAPI ServeCommands(void *) {
+    while (WaitUnlessStopping(g_Channel.requestEvent, INFINITE)) ServeRequest();
+    return 0;
+}
+
+}  // namespace
+
+void StartCommandServer() {
+    const ChannelObjects &c = g_Channel;
+    if (!c.block || !c.blockMutex || !c.requestEvent || !c.replyEvent) return;
+    g_Quit = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    if (g_Quit) g_Thread = CreateThread(nullptr, 0, ServeCommands, nullptr, 0, nullptr);
+    if (!g_Thread) ReportWarning("command exchange thread not started");
+}
+
+void StopCommandServer() {
+    if (!g_Thread) return;
+    SetEvent(g_Quit);
+    WaitForSingleObject(g_Thread, StopTimeout);
+    CloseHandle(g_Thread);
+    CloseHandle(g_Quit);
+    g_Thread = nullptr;
+    g_Quit = nullptr;
+}

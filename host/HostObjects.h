@@ -1,0 +1,40 @@
+// The named objects the host shares with the library, and the HostInfoBlock
+// through which the library finds the host's window.
+#ifndef LMRHOST_HOST_OBJECTS_H
+#define LMRHOST_HOST_OBJECTS_H
+
+#include <windows.h>
+
+#include "channel/ChannelFormat.h"
+
+// A null member is an object that could not be created or opened.
+struct ChannelObjects {
+    HANDLE blockMutex;
+    HANDLE transactionMutex;
+    HANDLE requestEvent;
+    HANDLE replyEvent;
+    HANDLE syncDoneEvent;
+    HANDLE speechPostedEvent;
+    HANDLE hostReadyEvent;
+    HANDLE requestMapping;
+    channel::RequestBlockHeader *block;
+    HANDLE infoMapping;
+    BYTE *info;
+};
+
+extern ChannelObjects g_Channel;
+
+// True when a HostInfoBlock exists and names a live window.
+bool AnotherHostRunning();
+
+// Creates or opens the mutexes, events and request block; reports a warning
+// for each that is unavailable and goes on without it.
+void OpenChannelObjects();
+// Creates the HostInfoBlock and fills it in with `window` (null: unpublished).
+void PublishHostInfo(HWND window);
+// Rewrites only the window word of the HostInfoBlock.
+void PublishWindow(HWND window);
+void SetHostReady(bool ready);
+void CloseChannelObjects();
+
+#endif

@@ -1,0 +1,227 @@
+#include "HostScript.h"
+
+#include <windows.h>
+
+#include <vector>
+
+#include "channel/ChannelFormat.h"
+
+using namespace channel;
+
+namespace {
+
+struct NamedCommand {
+    const char *name;
+    uint16_t code;
+};
+
+constexpr NamedCommand CommandNames[] = {
+    {"attribute", CommandGetAttribute},
+    {"voice-stopped", CommandIsVoiceStopped},
+    {"get-status", CommandGetStatus},
+    {"set-status", CommandSetStatus},
+};
+
+// Read by the exchange thread while the window thread changes them.
+CRITICAL_SECTION g_RulesLock;
+std::vector<ReplyRule> g_Rules;
+
+bool Fail(std::string &error, const std::string &message) {
+    error = message;
+    return false;
+}
+
+std::vector<std::string> SplitTokens(const std::string &line) {
+    const char *blanks = " \t\r\n";
+    std::vector<std::string> tokens;
+    size_t at = 0;
+    while ((at = line.find_first_not_of(blanks, at)) != std::string::npos) {
+        size_t end = line.find_first_of(blanks, at);
+        tokens.push_back(line.substr(at, end - at));
+        at = end;
+    }
+    return tokens;
+}
+
+int DigitValue(char c, int base) {
+    int value = c >= '0' && c <= '9'   ? c - '0'
+                : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                       : base;
+    return value < base ? value : -1;
+}
+
+bool ParseDigits(const char *digits, int base, uint64_t max, uint64_t &value) {
+    if (!*digits) return false;
+    value = 0;
+    for (const char *p = digits; *p; ++p) {
+        int digit = DigitValue(*p, base);
+        if (digit < 0) return false;
+        value = value * base + digit;
+        if (value > max) return false;
+    }
+    return true;
+}
+
+// Decimal or 0x-hex, at most `max`.
+bool ParseUnsigned(const std::string &text, uint64_t max, uint32_t &value) {
+    bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+    uint64_t parsed;
+    if (!ParseDigits(text.c_str() + (hex ? 2 : 0), hex ? 16 : 10, max, parsed)) return false;
+    value = (uint32_t)parsed;
+    return true;
+}
+
+// A reply word: any unsigned 32-bit number, or a negative decimal stored as
+// its two's complement, as the library reads the words back as ints.
+bool ParseWord(const std::string &text, uint32_t &value) {
+    if (text.empty() || text[0] != '-') return ParseUnsigned(text, UINT32_MAX, value);
+    uint64_t magnitude;
+    if (!ParseDigits(text.c_str() + 1, 10, 0x80000000u, magnitude)) return false;
+    value = (uint32_t)(0 - magnitude);
+    return true;
+}
+
+bool BadNumber(std::string &error, const std::string &text) {
+    return Fail(error, "bad number '" + text + "'");
+}
+
+bool ParseWordList(const std::string &list, uint32_t words[4], std::string &error) {
+    std::vector<std::string> items;
+    size_t at = 0;
+    for (;;) {
+        size_t comma = list.find(',', at);
+        items.push_back(list.substr(at, comma - at));
+        if (comma == std::string::npos) break;
+        at = comma + 1;
+    }
+    if (items.size() > 4) return Fail(error, "more than 4 words in 'words=" + list + "'");
+    for (size_t i = 0; i < 4; ++i) {
+        words[i] = 0;
+        if (i < items.size() && !ParseWord(items[i], words[i])) return BadNumber(error, items[i]);
+    }
+    return true;
+}
+
+bool ParseCommand(const std::string &text, ReplyRule &rule) {
+    if (text == "*") {
+        rule.anyCommand = true;
+        return true;
+    }
+    for (const NamedCommand &named : CommandNames) {
+        if (text == named.name) {
+            rule.command = named.code;
+            return true;
+        }
+    }
+    uint32_t code;
+    if (!ParseUnsigned(text, CommandSetStatus, code) || code < CommandGetAttribute) return false;
+    rule.command = (uint16_t)code;
+    return true;
+}
+
+bool ParseReplyOption(const std::string &option, ReplyRule &rule, std::string &error) {
+    if (option == "silent") {
+        rule.silent = true;
+        return true;
+    }
+    size_t equals = option.find('=');
+    if (equals == std::string::npos) return Fail(error, "unknown option '" + option + "'");
+    std::string key = option.substr(0, equals);
+    std::string value = option.substr(equals + 1);
+    if (key == "words") return ParseWordList(value, rule.words, error);
+    if (key == "status") {
+        uint32_t status;
+        if (!ParseUnsigned(value, UINT16_MAX, status)) return BadNumber(error, value);
+        rule.status = (uint16_t)status;
+        return true;
+    }
+    if (key == "delay") return ParseUnsigned(value, UINT32_MAX, rule.delay) || BadNumber(error, value);
+    if (key == "hold") return ParseUnsigned(value, UINT32_MAX, rule.hold) || BadNumber(error, value);
+    return Fail(error, "unknown option '" + option + "'");
+}
+
+bool ParseReply(const std::vector<std::string> &tokens, ReplyRule &rule, std::string &error) {
+    if (tokens.size() < 3) return Fail(error, "'reply' needs COMMAND and ID");
+    if (!ParseCommand(tokens[1], rule)) return Fail(error, "bad command '" + tokens[1] + "'");
+    if (tokens[2] == "*") {
+        rule.anyId = true;
+    } else if (!ParseUnsigned(tokens[2], UINT32_MAX, rule.id)) {
+        return BadNumber(error, tokens[2]);
+    }
+    for (size_t i = 3; i < tokens.size(); ++i) {
+        if (!ParseReplyOption(tokens[i], rule, error)) return false;
+    }
+    return true;
+}
+
+bool ParseOnOff(const std::vector<std::string> &tokens, bool &on, std::string &error) {
+    if (tokens.size() != 2 || (tokens[1] != "on" && tokens[1] != "off"))
+        return Fail(error, "'" + tokens[0] + "' takes on or off");
+    on = tokens[1] == "on";
+    return true;
+}
+
+bool ExpectAlone(const std::vector<std::string> &tokens, std::string &error) {
+    return tokens.size() == 1 || Fail(error, "'" + tokens[0] + "' takes no arguments");
+}
+
+bool Matches(const ReplyRule &rule, uint16_t command, uint32_t param2) {
+    return (rule.anyCommand || rule.command == command) && (rule.anyId || rule.id == param2);
+}
+
+}  // namespace
+
+bool ParseDirective(const std::string &line, Directive &directive, std::string &error) {
+    directive = Directive();
+    std::vector<std::string> tokens = SplitTokens(line);
+    if (tokens.empty() || tokens[0][0] == '#') return true;
+    const std::string &name = tokens[0];
+    if (name == "ready" || name == "publish") {
+        directive.kind = name == "ready" ? DirectiveKind::Ready : DirectiveKind::Publish;
+        return ParseOnOff(tokens, directive.on, error);
+    }
+    if (name == "reset" || name == "quit") {
+        directive.kind = name == "reset" ? DirectiveKind::Reset : DirectiveKind::Quit;
+        return ExpectAlone(tokens, error);
+    }
+    if (name == "reply") {
+        directive.kind = DirectiveKind::Reply;
+        return ParseReply(tokens, directive.rule, error);
+    }
+    return Fail(error, "unknown directive '" + name + "'");
+}
+
+const char *CommandName(uint16_t command) {
+    for (const NamedCommand &named : CommandNames) {
+        if (named.code == command) return named.name;
+    }
+    return nullptr;
+}
+
+void InitReplyRules() { InitializeCriticalSection(&g_RulesLock); }
+
+void AddReplyRule(const ReplyRule &rule) {
+    EnterCriticalSection(&g_RulesLock);
+    g_Rules.push_back(rule);
+    LeaveCriticalSection(&g_RulesLock);
+}
+
+void ClearReplyRules() {
+    EnterCriticalSection(&g_RulesLock);
+    g_Rules.clear();
+    LeaveCriticalSection(&g_RulesLock);
+}
+
+ReplyRule FindReplyRule(uint16_t command, uint32_t param2) {
+    ReplyRule found;
+    EnterCriticalSection(&g_RulesLock);
+    for (auto rule = g_Rules.rbegin(); rule != g_Rules.rend(); ++rule) {
+        if (Matches(*rule, command, param2)) {
+            found = *rule;
+            break;
+        }
+    }
+    LeaveCriticalSection(&g_RulesLock);
+    return found;
+}

@@ -1,0 +1,43 @@
+// Script lines of the stand-in host and the reply rules they set up.
+#ifndef LMRHOST_HOST_SCRIPT_H
+#define LMRHOST_HOST_SCRIPT_H
+
+#include <stdint.h>
+
+#include <string>
+
+// How one command exchange is answered.
+struct ReplyRule {
+    bool anyCommand = false;
+    uint16_t command = 0;
+    bool anyId = false;
+    uint32_t id = 0;
+    uint32_t words[4] = {};
+    uint16_t status = 0;
+    uint32_t delay = 0;
+    uint32_t hold = 0;
+    bool silent = false;
+};
+
+enum class DirectiveKind { Nothing, Ready, Publish, Reply, Reset, Quit };
+
+struct Directive {
+    DirectiveKind kind = DirectiveKind::Nothing;
+    bool on = false;  // ready, publish
+    ReplyRule rule;   // reply
+};
+
+// Blank and comment lines give DirectiveKind::Nothing. False with a message
+// in `error` when the line is not a directive.
+bool ParseDirective(const std::string &line, Directive &directive, std::string &error);
+
+// The script name of a command code, or null for a code without one.
+const char *CommandName(uint16_t command);
+
+void InitReplyRules();
+void AddReplyRule(const ReplyRule &rule);
+void ClearReplyRules();
+// The newest rule matching the exchange; the default answer when none does.
+ReplyRule FindReplyRule(uint16_t command, uint32_t param2);
+
+#endif

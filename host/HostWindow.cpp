@@ -1,0 +1,77 @@
+#include "HostWindow.h"
+
+#include "Report.h"
+#include "ScriptInput.h"
+#include "channel/ChannelFormat.h"
+
+using namespace channel;
+
+namespace {
+
+constexpr const char *WindowClassName = "LumeralStandInHost";
+constexpr UINT ScriptLineMessage = WM_APP + 1;
+
+UINT g_HostMessage;
+HWND g_Window;
+// The line being sent; the message's pointer is trusted only if it is this
+// one, as any process can send the message number.
+const std::string *volatile g_SentLine;
+
+// The registered host message, by its code in wParam.
+void HandleHostMessage(WPARAM code, LPARAM lparam) {
+    switch (code) {
+    default: ReportHostMessage((uint32_t)code, (uint32_t)lparam); break;
+    }
+}
+
+LRESULT CALLBACK HostWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == g_HostMessage) {
+        HandleHostMessage(wparam, lparam);
+        return 0;
+    }
+    switch (message) {
+    case SubscribeMessage: ReportSubscribe((uint32_t)wparam, (uint32_t)lparam); return 0;
+    case UnsubscribeMessage: ReportUnsubscribe((uint32_t)wparam, (uint32_t)lparam); return 0;
+    case ScriptLineMessage:
+        if (lparam && (const std::string *)lparam == g_SentLine) ApplyInputLine(*g_SentLine);
+        return 0;
+    case WM_CLOSE: DestroyWindow(window); return 0;
+    case WM_DESTROY: PostQuitMessage(0); return 0;
+    default: return DefWindowProcA(window, message, wparam, lparam);
+    }
+}
+
+}  // namespace
+
+HWND CreateHostWindow() {
+    g_HostMessage = RegisterWindowMessageA(HostMessageName);
+    if (!g_HostMessage) return nullptr;
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = HostWindowProc;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = WindowClassName;
+    if (!RegisterClassA(&windowClass)) return nullptr;
+    // Top-level, as the library finds and posts to it like any window; never shown.
+    g_Window = CreateWindowExA(0, WindowClassName, "Lumeral stand-in host", WS_OVERLAPPEDWINDOW,
+                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr,
+                               nullptr, windowClass.hInstance, nullptr);
+    return g_Window;
+}
+
+HWND HostWindowHandle() { return g_Window; }
+
+void CloseHostWindow() { PostMessageA(g_Window, WM_CLOSE, 0, 0); }
+
+void SendScriptLine(const std::string &line) {
+    g_SentLine = &line;
+    SendMessageA(g_Window, ScriptLineMessage, 0, (LPARAM)&line);
+    g_SentLine = nullptr;
+}
+
+void RunMessageLoop() {
+    MSG message;
+    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+}

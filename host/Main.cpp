@@ -1,0 +1,191 @@
+// lmrhost: a stand-in for the Lumeral host that plays the host's side of the
+// channel as a script says, and reports what the library sends it.
+#include <windows.h>
+
+#include <stdio.h>
+#include <string.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "CommandServer.h"
+#include "HostObjects.h"
+#include "HostScript.h"
+#include "HostWindow.h"
+#include "Report.h"
+#include "ScriptInput.h"
+
+namespace {
+
+enum ExitCode { ExitStopped = 0, ExitCannotStart = 1, ExitBadStart = 2, ExitHostRunning = 3 };
+
+constexpr const char *Usage =
+    "Usage: lmrhost.exe [--json] [--script FILE] [-e LINE]... [--help]\n"
+    "\n"
+    "Stands in for the Lumeral host: publishes a window, answers command\n"
+    "exchanges as its script says and reports what it receives on stdout.\n"
+    "\n"
+    "  --json          write each report as one JSON object per line\n"
+    "  --script FILE   apply the lines of FILE at start\n"
+    "  -e LINE         apply one line at start, after the script files (repeatable)\n"
+    "  --help          show this text\n"
+    "\n"
+    "While running, each line read from stdin is applied at once and answered\n"
+    "with an 'applied' or an 'error' report; the end of stdin does not end the\n"
+    "host. Ctrl+C, closing the console or 'quit' ends it.\n"
+    "\n"
+    "Script lines ('#' starts a comment line; blank lines are ignored):\n"
+    "  ready on|off        set (on, the default) or clear HostReadyEvent\n"
+    "  publish on|off      show the window in the HostInfoBlock (on, the default) or 0\n"
+    "  reply COMMAND ID [words=W0,W1,W2,W3] [status=S] [delay=MS] [hold=MS] [silent]\n"
+    "                      answer the exchanges of COMMAND whose Param2 is ID:\n"
+    "                      COMMAND is 1000..1003, attribute, voice-stopped,\n"
+    "                      get-status, set-status or * (any); ID is a number or *.\n"
+    "                      words: up to 4 reply words, missing ones 0;\n"
+    "                      status: the Status written back (0 success, 0x8000\n"
+    "                      failure, 0xC000 marked failure); delay: ms before\n"
+    "                      answering; hold: ms BlockMutex stays held after the\n"
+    "                      reply is signalled; silent: never answer.\n"
+    "                      The newest matching rule wins; with none the answer is\n"
+    "                      words 0,0,0,0 and status 0 at once.\n"
+    "  reset               remove all reply rules\n"
+    "  quit                end the host\n"
+    "Numbers are decimal or 0x-hex; reply words may also be negative decimal.\n"
+    "\n"
+    "Exit codes: 0 ended normally, 1 could not start, 2 bad option or script\n"
+    "line, 3 another host is running.\n";
+
+struct Options {
+    bool json = false;
+    std::vector<Directive> script;
+};
+
+// `origin` names the line in the message: "FILE:N" or "-e #N".
+bool AddScriptLine(const std::string &origin, const std::string &line, Options &options) {
+    Directive directive;
+    std::string error;
+    if (!ParseDirective(line, directive, error)) {
+        fprintf(stderr, "lmrhost: %s: %s\n", origin.c_str(), error.c_str());
+        return false;
+    }
+    options.script.push_back(directive);
+    return true;
+}
+
+bool LoadScriptFile(const std::string &file, Options &options) {
+    std::ifstream in(file);
+    if (!in) {
+        fprintf(stderr, "lmrhost: cannot open script '%s'\n", file.c_str());
+        return false;
+    }
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        if (!AddScriptLine(file + ":" + std::to_string(number), line, options)) return false;
+    }
+    return true;
+}
+
+bool BadOption(const char *message, const char *option) {
+    fprintf(stderr, "lmrhost: %s '%s' (see --help)\n", message, option);
+    return false;
+}
+
+// False with the exit code when the host is not to run.
+bool ReadCommandLine(int argc, char **argv, Options &options, int &exitCode) {
+    std::vector<std::string> files;
+    std::vector<std::string> lines;
+    exitCode = ExitBadStart;
+    for (int i = 1; i < argc; ++i) {
+        const char *option = argv[i];
+        bool takesValue = !strcmp(option, "--script") || !strcmp(option, "-e");
+        if (takesValue && i + 1 == argc) return BadOption("missing value after", option);
+        if (!strcmp(option, "--help")) {
+            fputs(Usage, stdout);
+            exitCode = ExitStopped;
+            return false;
+        } else if (!strcmp(option, "--json")) {
+            options.json = true;
+        } else if (!strcmp(option, "--script")) {
+            files.push_back(argv[++i]);
+        } else if (!strcmp(option, "-e")) {
+            lines.push_back(argv[++i]);
+        } else {
+            return BadOption("unknown option", option);
+        }
+    }
+    for (const std::string &file : files) {
+        if (!LoadScriptFile(file, options)) return false;
+    }
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (!AddScriptLine("-e #" + std::to_string(i + 1), lines[i], options)) return false;
+    }
+    return true;
+}
+
+struct StartState {
+    bool ready = true;
+    bool publish = true;
+};
+
+// Readiness and publication are settled for the whole script before either
+// is shown, so a script that turns one off never shows it on.
+StartState ApplyStartScript(const std::vector<Directive> &script) {
+    StartState state;
+    for (const Directive &directive : script) {
+        if (directive.kind == DirectiveKind::Ready) {
+            state.ready = directive.on;
+        } else if (directive.kind == DirectiveKind::Publish) {
+            state.publish = directive.on;
+        } else {
+            ApplyDirective(directive);
+        }
+    }
+    return state;
+}
+
+BOOL WINAPI OnConsoleControl(DWORD) {
+    CloseHostWindow();
+    return TRUE;
+}
+
+int RunHost(const Options &options) {
+    InitReports(options.json);
+    InitReplyRules();
+    OpenChannelObjects();
+    HWND window = CreateHostWindow();
+    if (!window) {
+        fprintf(stderr, "lmrhost: cannot create the host window (error %lu)\n", GetLastError());
+        CloseChannelObjects();
+        return ExitCannotStart;
+    }
+    StartState state = ApplyStartScript(options.script);
+    StartCommandServer();
+    PublishHostInfo(state.publish ? window : nullptr);
+    SetHostReady(state.ready);
+    ReportStarted((uint32_t)(ULONG_PTR)window, GetCurrentProcessId());
+    StartScriptInput();
+    SetConsoleCtrlHandler(OnConsoleControl, TRUE);
+
+    RunMessageLoop();
+
+    PublishWindow(nullptr);
+    SetHostReady(false);
+    StopCommandServer();
+    CloseChannelObjects();
+    ReportStopped();
+    return ExitStopped;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    Options options;
+    int exitCode;
+    if (!ReadCommandLine(argc, argv, options, exitCode)) return exitCode;
+    if (AnotherHostRunning()) {
+        fprintf(stderr, "lmrhost: another host is running\n");
+        return ExitHostRunning;
+    }
+    return RunHost(options);
+}

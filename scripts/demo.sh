@@ -1,0 +1,48 @@
+#!/bin/sh
+# The main job: the stand-in host under Wine, and the command-line client
+# talking to it through LMRManip.dll. Shows what the client got and what the
+# host received.
+set -eu
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+BUILD_DIR=${1:-$ROOT/build}
+"$ROOT/scripts/build.sh" "$BUILD_DIR" >/dev/null
+export WINEPREFIX="$BUILD_DIR/wineprefix" WINEDEBUG=-all
+BIN="$BUILD_DIR/bin"
+wineserver -p
+HOST_LOG=$(mktemp)
+FIFO=$(mktemp -u)
+mkfifo "$FIFO"
+cleanup() {
+    exec 3>&- 2>/dev/null || true
+    rm -f "$FIFO" "$HOST_LOG"
+    wineserver -k 2>/dev/null || true
+}
+trap cleanup EXIT
+
+# The host reads script lines from its stdin; keep it open until the end.
+wine "$BIN/lmrhost.exe" -e "reply attribute 7 words=42" -e "reply get-status 2 words=1" \
+    <"$FIFO" >"$HOST_LOG" 2>&1 &
+HOST_PID=$!
+exec 3>"$FIFO"
+for _ in $(seq 300); do
+    grep -q '^started' "$HOST_LOG" && break
+    sleep 0.1
+done
+
+client() {
+    echo "\$ lmrclient $*"
+    wine "$BIN/lmrclient.exe" "$@" || true
+}
+client alive
+client ready
+client attribute 7
+client status 2
+client set-status 4 7 9
+client voice-stopped
+client subscribe 5 7
+
+echo quit >&3
+wait "$HOST_PID" || true
+echo
+echo "--- what the stand-in host received ---"
+cat "$HOST_LOG"

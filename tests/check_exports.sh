@@ -1,0 +1,28 @@
+#!/bin/sh
+# Checks the built DLL's export directory and imports: its own name, every
+# export undecorated at its ordinal and nothing else, and only system DLLs.
+set -eu
+DLL=$1
+EXPECTED=$2
+DUMP=$(i686-w64-mingw32-objdump -p "$DLL")
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+echo "$DUMP" | grep -Eq '^Name[[:space:]]+[0-9a-f]+ LMRManip\.dll$' || fail "export directory does not name LMRManip.dll"
+echo "$DUMP" | grep -q 'Ordinal Base 1' || fail "ordinal base is not 1"
+
+# "[   N] Name" lines of the name table: N is the ordinal minus the base.
+ACTUAL=$(echo "$DUMP" | sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' |
+    sed -n 's/^[[:space:]]*\[ *\([0-9]*\)\] \(.*\)$/\1 \2/p' |
+    awk '{ print $1 + 1, $2 }' | sort -n)
+WANT=$(sort -n "$EXPECTED")
+[ "$ACTUAL" = "$WANT" ] || fail "exports differ:
+$(printf '%s\n' "$WANT" > /tmp/lmr-want.$$; printf '%s\n' "$ACTUAL" | diff /tmp/lmr-want.$$ - || true; rm -f /tmp/lmr-want.$$)"
+
+IMPORTS=$(echo "$DUMP" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr 'A-Z' 'a-z' | sort -u)
+for dll in $IMPORTS; do
+    case $dll in
+        kernel32.dll|user32.dll|advapi32.dll|msvcrt.dll) ;;
+        *) fail "imports $dll, which is not a system DLL" ;;
+    esac
+done
+echo "exports and imports as expected"

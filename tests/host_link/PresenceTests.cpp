@@ -1,0 +1,112 @@
+// Finding the host, readiness and event subscription.
+#include <gtest/gtest.h>
+
+#include "support/HostProcess.h"
+#include "support/Library.h"
+#include "support/SharedObjects.h"
+
+using namespace channel;
+
+namespace {
+
+// Leaves a code in LastError that no presence test may overwrite.
+void MarkLastError(Library &lib) {
+    lib.GetLMDllAttributeInt(2);
+    ASSERT_EQ(101, lib.GetLumeralLastError());
+}
+
+}  // namespace
+
+TEST(Presence, HostAbsent) {
+    Library lib;
+    MarkLastError(lib);
+    EXPECT_EQ(0, lib.IsLumeralAlive());
+    EXPECT_EQ(0, lib.GetLumeralStatus(1, 0));
+    EXPECT_EQ(0, lib.RegisterEventMessage(5, 7));
+    EXPECT_EQ(0, lib.UnregisterEventMessage(5, 7));
+    lib.LumeralCommand(3, 4);
+    EXPECT_EQ(101, lib.GetLumeralLastError()) << "a presence test changed LastError";
+
+    // The queries that need the host report it missing.
+    int second = 77;
+    struct {
+        const char *call;
+        int result;
+    } const queries[] = {
+        {"GetLumeralAttribute", lib.GetLumeralAttribute(7)},
+        {"GetLumeralStatus", lib.GetLumeralStatus(2, 0)},
+        {"SetLumeralStatus", lib.SetLumeralStatus(2, 1, 1)},
+        {"IsLumeralVoiceStopped", lib.IsLumeralVoiceStopped(&second)},
+    };
+    EXPECT_EQ(0, queries[0].result) << queries[0].call;
+    for (int i = 1; i < 4; ++i) EXPECT_EQ(-1, queries[i].result) << queries[i].call;
+    EXPECT_EQ(1, lib.GetLumeralLastError());
+    EXPECT_EQ(77, second);
+}
+
+TEST(Presence, HostGoneAndRestartedIsFoundAgain) {
+    Library lib;
+    DWORD firstWindow;
+    {
+        HostProcess host;
+        firstWindow = host.window();
+        EXPECT_EQ(1, lib.IsLumeralAlive());
+        EXPECT_NE(0, lib.RegisterEventMessage(5, 7));
+        std::string report = host.Next("subscribe");
+        EXPECT_EQ(7, JsonNumber(report, "wparam"));
+        EXPECT_EQ(5, JsonNumber(report, "lparam"));
+    }
+    EXPECT_EQ(0, lib.IsLumeralAlive());
+
+    HostProcess restarted;
+    EXPECT_NE(firstWindow, restarted.window());
+    EXPECT_EQ(1, lib.IsLumeralAlive());
+    // Posted to the new window, with no reconnect from the client.
+    EXPECT_NE(0, lib.UnregisterEventMessage(-2, 0x7FFFFFFF));
+    std::string report = restarted.Next("unsubscribe");
+    EXPECT_EQ(0x7FFFFFFF, JsonNumber(report, "wparam"));
+    EXPECT_EQ(0xFFFFFFFEu, (unsigned long long)JsonNumber(report, "lparam"));
+    EXPECT_EQ(0, lib.GetLumeralLastError());
+}
+
+TEST(Presence, HostInfoBlockWithoutAWindow) {
+    Library lib;
+    FakeHostInfo published(0);
+    EXPECT_EQ(0, lib.IsLumeralAlive());
+    EXPECT_EQ(0, lib.GetLumeralAttribute(7));
+    EXPECT_EQ(1, lib.GetLumeralLastError());
+}
+
+TEST(Presence, StaleWindowHandleFailsThePost) {
+    Library lib;
+    DWORD stale;
+    {
+        HostProcess host;
+        stale = host.window();
+    }
+    // A block that still names a window that no longer exists.
+    FakeHostInfo published(stale);
+    EXPECT_EQ(0, lib.RegisterEventMessage(5, 7));
+    EXPECT_EQ(0, lib.GetLumeralLastError());
+}
+
+TEST(Presence, ReadinessNeedsTheEventAndTheWindow) {
+    Library lib;
+    HostProcess host({"ready off"});
+    EXPECT_EQ(1, lib.IsLumeralAlive());
+    EXPECT_EQ(0, lib.GetLumeralStatus(1, 0));
+    ASSERT_TRUE(host.Send("ready on"));
+    EXPECT_EQ(1, lib.GetLumeralStatus(1, 12345));
+    ASSERT_TRUE(host.Send("ready off"));
+    EXPECT_EQ(0, lib.GetLumeralStatus(1, 0));
+    // Readiness is answered here: the host sees no command exchange.
+    EXPECT_EQ("", host.Next("command", 300));
+}
+
+TEST(Presence, ReadyEventWithoutHostIsNotReady) {
+    Library lib;
+    MarkLastError(lib);
+    SetNamedEvent(HostReadyEventName, true);
+    EXPECT_EQ(0, lib.GetLumeralStatus(1, 0));
+    EXPECT_EQ(101, lib.GetLumeralLastError());
+}

@@ -1,0 +1,126 @@
+#include "support/HostProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+
+namespace {
+
+size_t FindKey(const std::string &line, const char *key, const char *from) {
+    size_t start = from ? line.find(from) : 0;
+    if (start == std::string::npos) return std::string::npos;
+    std::string quoted = std::string("\"") + key + "\":";
+    size_t at = line.find(quoted, start);
+    return at == std::string::npos ? at : at + quoted.size();
+}
+
+}  // namespace
+
+long long JsonNumber(const std::string &line, const char *key, const char *from) {
+    size_t at = FindKey(line, key, from);
+    EXPECT_NE(at, std::string::npos) << "no " << key << " in " << line;
+    return at == std::string::npos ? -999999 : std::strtoll(line.c_str() + at, nullptr, 10);
+}
+
+std::vector<long long> JsonWords(const std::string &line, const char *from) {
+    std::vector<long long> words;
+    size_t at = FindKey(line, "words", from);
+    if (at == std::string::npos || line[at] != '[') return words;
+    const char *p = line.c_str() + at + 1;
+    while (*p && *p != ']') {
+        char *end;
+        words.push_back(std::strtoll(p, &end, 10));
+        p = *end == ',' ? end + 1 : end;
+    }
+    return words;
+}
+
+bool IsEvent(const std::string &line, const char *event) {
+    return line.find(std::string("{\"event\":\"") + event + "\"") == 0;
+}
+
+HostProcess::HostProcess(std::initializer_list<std::string> script) {
+    std::string command = "\"" + BinPath("lmrhost.exe") + "\" --json";
+    for (const std::string &line : script) command += " -e \"" + line + "\"";
+    child_ = StartChild(command, true);
+    reader_ = std::thread(&HostProcess::ReadReports, this);
+    // The first window of a fresh Wine prefix can take seconds to appear.
+    std::string started = Next("started", 30000);
+    EXPECT_FALSE(started.empty()) << "the stand-in host did not start";
+    if (!started.empty()) window_ = (DWORD)JsonNumber(started, "window");
+}
+
+HostProcess::~HostProcess() { Stop(); }
+
+// Polls rather than blocks: Wine's helper processes may inherit the write end
+// of the pipe, so it need not close when the host ends.
+void HostProcess::ReadReports() {
+    std::string pending;
+    char buffer[4096];
+    for (;;) {
+        DWORD available = 0, got = 0;
+        if (!PeekNamedPipe(child_.stdoutRead, nullptr, 0, nullptr, &available, nullptr)) break;
+        if (available == 0) {
+            if (WaitForSingleObject(child_.process, 10) == WAIT_OBJECT_0 &&
+                PeekNamedPipe(child_.stdoutRead, nullptr, 0, nullptr, &available, nullptr) && !available)
+                break;
+            continue;
+        }
+        if (!ReadFile(child_.stdoutRead, buffer, available < sizeof buffer ? available : sizeof buffer,
+                      &got, nullptr) || !got)
+            break;
+        pending.append(buffer, got);
+        size_t end;
+        while ((end = pending.find('\n')) != std::string::npos) {
+            std::string line = pending.substr(0, end);
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            pending.erase(0, end + 1);
+            std::lock_guard<std::mutex> lock(mutex_);
+            lines_.push_back(line);
+            changed_.notify_all();
+        }
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    ended_ = true;
+    changed_.notify_all();
+}
+
+std::string HostProcess::WaitFor(const std::function<bool(const std::string &)> &match,
+                                 DWORD timeoutMs) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        for (; taken_ < lines_.size(); ++taken_) {
+            if (match(lines_[taken_])) return lines_[taken_++];
+        }
+        if (ended_ || changed_.wait_until(lock, deadline) == std::cv_status::timeout) {
+            if (taken_ == lines_.size()) return "";
+        }
+    }
+}
+
+std::string HostProcess::Next(const char *event, DWORD timeoutMs) {
+    return WaitFor([event](const std::string &line) { return IsEvent(line, event); }, timeoutMs);
+}
+
+bool HostProcess::Send(const std::string &line) {
+    std::string text = line + "\n";
+    DWORD written;
+    if (!child_.stdinWrite || !WriteFile(child_.stdinWrite, text.data(), (DWORD)text.size(), &written, nullptr))
+        return false;
+    std::string answer = WaitFor(
+        [](const std::string &l) { return IsEvent(l, "applied") || IsEvent(l, "error"); }, 10000);
+    return IsEvent(answer, "applied");
+}
+
+void HostProcess::Stop() {
+    if (!child_.process) return;
+    DWORD written;
+    if (child_.stdinWrite) WriteFile(child_.stdinWrite, "quit\n", 5, &written, nullptr);
+    int code = WaitChild(child_, 10000);
+    if (code == -1) TerminateProcess(child_.process, 99);
+    if (reader_.joinable()) reader_.join();
+    CloseChild(child_);
+    EXPECT_EQ(code, 0) << "the stand-in host did not end cleanly";
+}

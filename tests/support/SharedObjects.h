@@ -1,0 +1,64 @@
+// Direct access to the objects the library shares with the host, so that a
+// test sees what a peer sees.
+#ifndef LMRTEST_SHARED_OBJECTS_H
+#define LMRTEST_SHARED_OBJECTS_H
+
+#include <windows.h>
+
+#include <thread>
+
+#include "channel/ChannelFormat.h"
+
+bool SectionExists(const char *name);
+bool MutexExists(const char *name);
+// -1 when the event does not exist, else 1 signalled / 0 clear.
+int EventState(const char *name);
+void SetNamedEvent(const char *name, bool signalled);
+
+// A read-write view of the RequestBlock as it exists now.
+class RequestBlockView {
+public:
+    RequestBlockView();
+    ~RequestBlockView();
+    RequestBlockView(const RequestBlockView &) = delete;
+    RequestBlockView &operator=(const RequestBlockView &) = delete;
+    bool ok() const { return view_ != nullptr; }
+    channel::RequestBlockHeader *header() { return (channel::RequestBlockHeader *)view_; }
+    unsigned char *bytes() { return (unsigned char *)view_; }
+
+private:
+    HANDLE section_ = nullptr;
+    void *view_ = nullptr;
+};
+
+// A named mutex owned by a thread of its own (ownership is per thread, so the
+// test's own thread still competes for it like another client would).
+class HeldMutex {
+public:
+    explicit HeldMutex(const char *name);
+    ~HeldMutex();
+    HeldMutex(const HeldMutex &) = delete;
+    HeldMutex &operator=(const HeldMutex &) = delete;
+
+private:
+    HANDLE acquired_, release_;
+    std::thread owner_;
+};
+
+// True when another thread takes the named mutex at once, cleanly: nobody
+// owns it and no ended owner left it abandoned.
+bool MutexIsFree(const char *name);
+
+// A HostInfoBlock published by the test itself, holding `window`.
+class FakeHostInfo {
+public:
+    explicit FakeHostInfo(DWORD window);
+    ~FakeHostInfo();
+    FakeHostInfo(const FakeHostInfo &) = delete;
+    FakeHostInfo &operator=(const FakeHostInfo &) = delete;
+
+private:
+    HANDLE section_;
+};
+
+#endif
