@@ -8,7 +8,7 @@ BUILD_DIR=${1:-$ROOT/build}
 "$ROOT/scripts/build.sh" "$BUILD_DIR" >/dev/null
 export WINEPREFIX="$BUILD_DIR/wineprefix" WINEDEBUG=-all
 BIN="$BUILD_DIR/bin"
-wineserver -p
+wineserver -p 2>/dev/null || true  # already running is fine
 HOST_LOG=$(mktemp)
 FIFO=$(mktemp -u)
 mkfifo "$FIFO"

@@ -7,7 +7,7 @@ BUILD_DIR=${1:-$ROOT/build}
 export WINEPREFIX="$BUILD_DIR/wineprefix" WINEDEBUG=-all
 # One persistent wineserver for the run keeps each program start fast; it
 # ends with the run, and only this prefix's programs with it.
-wineserver -p
+wineserver -p 2>/dev/null || true  # already running is fine
 trap 'wineserver -k 2>/dev/null || true' EXIT
 # Wine starts its service and desktop processes with the first program and
 # first window; they live as long as the server and keep the standard handles
