@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "channel/Channel.h"
+#include "characters/Characters.h"
 #include "context/LibraryContext.h"
 #include "context/UserSetting.h"
 
@@ -14,6 +15,7 @@ BOOL AttachProcess() {
     g_Context.HostMessage = RegisterWindowMessageA(HostMessageName);
     if (!g_Context.HostMessage) return FALSE;
     OpenNamedObjects();
+    LoadLeadBytes();
     g_Context.PostStopDelay = ReadPostStopDelay(g_Context.PostStopDelay);
     return TRUE;
 }

@@ -6,6 +6,10 @@
 
 #include "channel/ChannelFormat.h"
 
+// Gives the code page of ANSI text from the calling thread.
+typedef UINT (*CodePageFunction)();
+UINT ChooseCodePage();
+
 struct LibraryContext {
     // Host link.
     UINT HostMessage;
@@ -30,6 +34,11 @@ struct LibraryContext {
     WORD volatile ReplyTimeout;
     LONG volatile PauseUnit;
     LONG PostStopDelay;
+
+    // Replaced once, atomically, by the first call through it.
+    CodePageFunction volatile CodePageResolver;
+    // Lead bytes of the system ANSI code page as it was at load.
+    bool LeadByte[256];
 };
 
 // Constants of the library.

@@ -1,0 +1,23 @@
+// Code pages of ANSI text and the conversions to and from UTF-16.
+#ifndef LMRMANIP_CHARACTERS_H
+#define LMRMANIP_CHARACTERS_H
+
+#include <windows.h>
+
+// The code page for the calling thread's ANSI text, through the context's
+// resolver slot.
+UINT ResolveCodePage();
+
+// Takes the lead-byte set of the system ANSI code page (load).
+void LoadLeadBytes();
+
+// Converts a whole NUL-terminated string, terminator included; `capacity`
+// counts the output's room with its terminator. Null on any failure.
+wchar_t *AnsiToWide(wchar_t *output, const char *input, int capacity, UINT codePage);
+char *WideToAnsi(char *output, const wchar_t *input, int capacity, UINT codePage);
+
+// Copies the first character (one byte, or a lead byte and the next one) of a
+// non-empty string into `first`, NUL-terminated.
+void TakeFirstCharacter(const char *text, char first[3]);
+
+#endif
