@@ -166,6 +166,37 @@ bool ExpectAlone(const std::vector<std::string> &tokens, std::string &error) {
     return tokens.size() == 1 || Fail(error, "'" + tokens[0] + "' takes no arguments");
 }
 
+// speaking VALUE [hang=MS]
+bool ParseSpeaking(const std::vector<std::string> &tokens, SpeakingSetting &speaking, std::string &error) {
+    if (tokens.size() < 2 || tokens.size() > 3) return Fail(error, "'speaking' takes VALUE [hang=MS]");
+    if (!ParseWord(tokens[1], speaking.value)) return BadNumber(error, tokens[1]);
+    if (tokens.size() == 3) {
+        if (tokens[2].compare(0, 5, "hang=") != 0) return Fail(error, "unknown option '" + tokens[2] + "'");
+        if (!ParseUnsigned(tokens[2].substr(5), UINT32_MAX, speaking.hang)) return BadNumber(error, tokens[2]);
+    }
+    return true;
+}
+
+// sync [ack=on|off] [done=MS|never]
+bool ParseSync(const std::vector<std::string> &tokens, SyncSetting &sync, std::string &error) {
+    if (tokens.size() < 2) return Fail(error, "'sync' takes ack=on|off and/or done=MS|never");
+    for (size_t i = 1; i < tokens.size(); ++i) {
+        const std::string &option = tokens[i];
+        if (option == "ack=on" || option == "ack=off") {
+            sync.setsAck = true;
+            sync.ack = option == "ack=on";
+        } else if (option.compare(0, 5, "done=") == 0) {
+            sync.setsDone = true;
+            sync.doneNever = option == "done=never";
+            if (!sync.doneNever && !ParseUnsigned(option.substr(5), UINT32_MAX, sync.doneAfter))
+                return BadNumber(error, option);
+        } else {
+            return Fail(error, "unknown option '" + option + "'");
+        }
+    }
+    return true;
+}
+
 bool Matches(const ReplyRule &rule, uint16_t command, uint32_t param2) {
     return (rule.anyCommand || rule.command == command) && (rule.anyId || rule.id == param2);
 }
@@ -188,6 +219,14 @@ bool ParseDirective(const std::string &line, Directive &directive, std::string &
     if (name == "reply") {
         directive.kind = DirectiveKind::Reply;
         return ParseReply(tokens, directive.rule, error);
+    }
+    if (name == "speaking") {
+        directive.kind = DirectiveKind::Speaking;
+        return ParseSpeaking(tokens, directive.speaking, error);
+    }
+    if (name == "sync") {
+        directive.kind = DirectiveKind::Sync;
+        return ParseSync(tokens, directive.sync, error);
     }
     return Fail(error, "unknown directive '" + name + "'");
 }

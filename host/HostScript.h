@@ -19,12 +19,28 @@ struct ReplyRule {
     bool silent = false;
 };
 
-enum class DirectiveKind { Nothing, Ready, Publish, Reply, Reset, Quit };
+// How synchronous speech is acknowledged and finished; each part is
+// changed only when the directive names it.
+struct SyncSetting {
+    bool setsAck = false, ack = true;
+    bool setsDone = false, doneNever = false;
+    uint32_t doneAfter = 0;  // ms from the request to SyncDoneEvent
+};
+
+// The answer to the speaking query, given after `hang` ms.
+struct SpeakingSetting {
+    uint32_t value = 0;
+    uint32_t hang = 0;
+};
+
+enum class DirectiveKind { Nothing, Ready, Publish, Reply, Reset, Quit, Speaking, Sync };
 
 struct Directive {
     DirectiveKind kind = DirectiveKind::Nothing;
-    bool on = false;  // ready, publish
-    ReplyRule rule;   // reply
+    bool on = false;           // ready, publish
+    ReplyRule rule;            // reply
+    SpeakingSetting speaking;  // speaking
+    SyncSetting sync;          // sync
 };
 
 // Blank and comment lines give DirectiveKind::Nothing. False with a message

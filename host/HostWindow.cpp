@@ -2,6 +2,7 @@
 
 #include "Report.h"
 #include "ScriptInput.h"
+#include "Speech.h"
 #include "channel/ChannelFormat.h"
 
 using namespace channel;
@@ -18,22 +19,25 @@ HWND g_Window;
 const std::string *volatile g_SentLine;
 
 // The registered host message, by its code in wParam.
-void HandleHostMessage(WPARAM code, LPARAM lparam) {
+LRESULT HandleHostMessage(HWND window, WPARAM code, LPARAM lparam) {
     switch (code) {
-    default: ReportHostMessage((uint32_t)code, (uint32_t)lparam); break;
+    case MessageSpeech: TakeSpeechRequest(window, (uint32_t)lparam); return 0;
+    case MessageStop: StopSpeaking((uint32_t)lparam); return 0;
+    case MessageSpeakingQuery: return AnswerSpeakingQuery();
+    default: ReportHostMessage((uint32_t)code, (uint32_t)lparam); return 0;
     }
 }
 
 LRESULT CALLBACK HostWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-    if (message == g_HostMessage) {
-        HandleHostMessage(wparam, lparam);
-        return 0;
-    }
+    if (message == g_HostMessage) return HandleHostMessage(window, wparam, lparam);
     switch (message) {
     case SubscribeMessage: ReportSubscribe((uint32_t)wparam, (uint32_t)lparam); return 0;
     case UnsubscribeMessage: ReportUnsubscribe((uint32_t)wparam, (uint32_t)lparam); return 0;
     case ScriptLineMessage:
         if (lparam && (const std::string *)lparam == g_SentLine) ApplyInputLine(*g_SentLine);
+        return 0;
+    case WM_TIMER:
+        if (wparam == SyncDoneTimer) FinishSyncSpeech(window);
         return 0;
     case WM_CLOSE: DestroyWindow(window); return 0;
     case WM_DESTROY: PostQuitMessage(0); return 0;

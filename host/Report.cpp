@@ -174,6 +174,20 @@ void ReportHostMessage(uint32_t code, uint32_t lparam) {
     Emit("message", "message", {NumberField("code", code), NumberField("lparam", lparam)});
 }
 
+void ReportSpeech(const SpeechFields &speech) {
+    Emit("speech", "speech",
+         {NumberField("requestId", speech.requestId), NumberField("current", speech.current ? 1 : 0),
+          NumberField("flags", speech.flags, FieldKind::Window), NumberField("param1", speech.params[0]),
+          NumberField("param2", speech.params[1]), NumberField("param3", speech.params[2]),
+          NumberField("length", speech.length), TextField("text", speech.text)});
+}
+
+void ReportStop(uint32_t lparam) { Emit("stop", "stop", {NumberField("lparam", lparam)}); }
+
+void ReportSyncDone() { Emit("sync-done", "sync-done", {}); }
+
+void ReportSpeakingQuery(uint32_t answer) { Emit("speaking", "speaking", {NumberField("answer", answer)}); }
+
 void ReportApplied(const std::string &line) { Emit("applied", "applied", {TextField("line", line)}); }
 
 void ReportError(const std::string &message) { Emit("error", "error", {TextField("message", message)}); }

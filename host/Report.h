@@ -29,6 +29,20 @@ void ReportCommand(const CommandFields &request, const AnswerFields *answer);
 void ReportSubscribe(uint32_t wparam, uint32_t lparam);
 void ReportUnsubscribe(uint32_t wparam, uint32_t lparam);
 void ReportHostMessage(uint32_t code, uint32_t lparam);
+// A speech request as read from the request block; `text` in UTF-8.
+struct SpeechFields {
+    uint32_t requestId;
+    bool current;  // RequestId equals the message's lParam
+    uint32_t flags;
+    uint32_t params[3];
+    uint32_t length;  // UTF-16 units
+    std::string text;
+};
+
+void ReportSpeech(const SpeechFields &speech);
+void ReportStop(uint32_t lparam);
+void ReportSyncDone();
+void ReportSpeakingQuery(uint32_t answer);
 void ReportApplied(const std::string &line);
 void ReportError(const std::string &message);
 void ReportWarning(const std::string &message);

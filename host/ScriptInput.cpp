@@ -5,6 +5,7 @@
 #include "HostObjects.h"
 #include "HostWindow.h"
 #include "Report.h"
+#include "Speech.h"
 
 namespace {
 
@@ -42,6 +43,8 @@ void ApplyDirective(const Directive &directive) {
     case DirectiveKind::Reply: AddReplyRule(directive.rule); break;
     case DirectiveKind::Reset: ClearReplyRules(); break;
     case DirectiveKind::Quit: CloseHostWindow(); break;
+    case DirectiveKind::Speaking: SetSpeakingAnswer(directive.speaking); break;
+    case DirectiveKind::Sync: SetSyncBehaviour(directive.sync); break;
     }
 }
 

@@ -99,6 +99,34 @@ LMRMANIP_API int  WINAPI IsLumeralVoiceStopped(int *second);
 LMRMANIP_API int  WINAPI GetLumeralStatus(int id, int value);
 LMRMANIP_API int  WINAPI SetLumeralStatus(int id, int first, int second);
 
+/* Speech. LumeralSpeech returns 1 once the request is placed and the host
+ * notified (a failed post is not detected), 0 on failure. A synchronous request
+ * (SpeechFlagSync) also waits up to the reply time-out for the host's
+ * acknowledgement and returns 0 without it, leaving the last error unchanged.
+ * With SpeechFlagSync | SpeechFlagNotify and a NotifyEvent, the event is set
+ * when the host reports the speech finished (at the latest 60 s after the
+ * acknowledgement), or at once when the acknowledgement does not come. The
+ * library keeps only that handle after the call: it must stay valid until it
+ * has been set. The library may be unloaded meanwhile; the waiting thread
+ * keeps its own reference on the DLL until it ends.
+ * Texts longer than 8191 UTF-16 units are cut; ANSI texts are converted with
+ * the calling thread's code page. A request block whose header does not
+ * describe a data area inside the block is reported as LMR_ERR_NOT_INITIALISED
+ * and nothing is written. */
+LMRMANIP_API int  WINAPI LumeralSpeech(const SpeechRequest *request);
+LMRMANIP_API int  WINAPI LumeralSimpleSpeechW(const wchar_t *text, int param1, int flags, int param3);
+LMRMANIP_API int  WINAPI LumeralSimpleSpeechA(const char *text, int param1, int flags, int param3);
+
+/* Posts a stop to the host even when another transaction holds the lock (the
+ * last error is then LMR_ERR_BUSY), then pauses for the "PostStopSpeech"
+ * registry delay (default 10 ms, at most 1000). */
+LMRMANIP_API void WINAPI StopLumeralSpeech(int stopParam);
+/* The host's answer. Waits at most the reply time-out for the host's window
+ * to answer, and returns 0 when it does not (last error unchanged). */
+LMRMANIP_API int  WINAPI IsLumeralSpeakingNow(void);
+/* 1 when the last synchronous speech of any client has finished. */
+LMRMANIP_API int  WINAPI HasSyncSpeechDone(void);
+
 #ifdef __cplusplus
 }
 #endif

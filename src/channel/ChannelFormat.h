@@ -71,6 +71,19 @@ static_assert(offsetof(RequestBlockHeader, SpeechParam1) == 52, "SpeechParam1");
 static_assert(offsetof(RequestBlockHeader, CommandRecord) == 64, "CommandRecord");
 static_assert(offsetof(RequestBlockHeader, AuxWord2) == 80, "AuxWord2");
 
+// Where a header says the data area is, checked against a block of
+// `blockSize` bytes: it must start after the header, end inside the block and
+// hold at least one UTF-16 unit. Every reader and writer of the area asks
+// this first, whatever a peer left in the header.
+inline bool DataAreaBounds(int16_t dataOffset, uint32_t dataSize, uint32_t blockSize, uint32_t *offset,
+                           uint32_t *bytes) {
+    if (dataOffset < (int16_t)sizeof(RequestBlockHeader) || dataSize < 2) return false;
+    if ((uint32_t)dataOffset > blockSize || dataSize > blockSize - (uint32_t)dataOffset) return false;
+    *offset = (uint32_t)dataOffset;
+    *bytes = dataSize;
+    return true;
+}
+
 // Status bits of a command or reading request and its reply.
 constexpr uint16_t StatusPending = 0x8000;  // placed with the request; cleared by a successful reply
 constexpr uint16_t StatusMarked = 0x4000;   // with StatusPending: the host marked its failure

@@ -1,5 +1,7 @@
 #include "Arguments.h"
 
+#include <windows.h>
+
 #include <cstdint>
 
 namespace {
@@ -46,4 +48,18 @@ int NumberAt(const Arguments &args, size_t index) {
     if (!ParseNumber(args.at(index), value))
         throw UsageError("not a 32-bit number: '" + args[index] + "' (use decimal or 0x-hex)");
     return value;
+}
+
+std::string Utf8FromWide(const wchar_t *text) {
+    int bytes = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    std::string converted(bytes > 0 ? bytes - 1 : 0, '\0');
+    if (bytes > 1) WideCharToMultiByte(CP_UTF8, 0, text, -1, &converted[0], bytes, nullptr, nullptr);
+    return converted;
+}
+
+std::wstring WideFromUtf8(const std::string &text) {
+    int units = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0);
+    std::wstring converted(units > 0 ? units - 1 : 0, L'\0');
+    if (units > 1) MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, &converted[0], units);
+    return converted;
 }

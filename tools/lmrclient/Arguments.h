@@ -20,4 +20,8 @@ bool ParseNumber(const std::string &text, int &value);
 // The number at `index`; throws UsageError if the word is not one.
 int NumberAt(const Arguments &args, size_t index);
 
+// Text conversions for the words of the command line, kept as UTF-8.
+std::string Utf8FromWide(const wchar_t *text);
+std::wstring WideFromUtf8(const std::string &text);
+
 #endif

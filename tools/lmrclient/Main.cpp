@@ -1,5 +1,9 @@
 // lmrclient: makes one call of LMRManip.dll against the running host and
 // prints its answers, so scripts and people can drive the host from a shell.
+#include <windows.h>
+
+#include <shellapi.h>
+
 #include <cstdio>
 #include <string>
 
@@ -38,12 +42,14 @@ const char OutputText[] =
     "Output on stdout:\n"
     "  result: N                  the answer of the call\n"
     "  second: N                  voice-stopped only: the second answer\n"
+    "  notified: yes|no           say --notify only: whether the event was set\n"
     "  last error: CODE (...)     GetLumeralLastError() after the call\n";
 
 const char ExitCodesText[] =
     "Exit codes:\n"
     "  0     the call succeeded\n"
-    "  1     alive, ready, subscribe or unsubscribe answered 0 (1 is also ErrHostNotFound, below)\n"
+    "  1     alive, ready, subscribe, unsubscribe, say or sync-done answered 0\n"
+    "        (1 is also ErrHostNotFound, below)\n"
     "  64    usage error; the message and the usage go to stderr\n"
     "  CODE  the call failed: the non-zero LastError code, one of\n";
 
@@ -187,4 +193,13 @@ int Run(const Arguments &words) {
 
 }  // namespace
 
-int main(int argc, char **argv) { return Run(Arguments(argv + 1, argv + argc)); }
+// The words come from the wide command line, as UTF-8, so that a text to
+// speak keeps every character whatever the ANSI code page.
+int main() {
+    int count = 0;
+    wchar_t **wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    Arguments words;
+    for (int i = 1; wide && i < count; ++i) words.push_back(Utf8FromWide(wide[i]));
+    LocalFree(wide);
+    return Run(words);
+}

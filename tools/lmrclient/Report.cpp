@@ -48,6 +48,7 @@ void ListErrorCodes(FILE *out, const char *indent) {
 void PrintReply(const Reply &reply, int lastError) {
     std::printf("result: %d\n", reply.result);
     if (reply.hasSecond) std::printf("second: %d\n", reply.second);
+    if (!reply.note.empty()) std::printf("%s\n", reply.note.c_str());
     std::printf("last error: %s\n", DescribeError(lastError).c_str());
 }
 

@@ -1,6 +1,7 @@
 #include "Subcommands.h"
 
 #include "LMRManip.h"
+#include "SpeechCommands.h"
 
 namespace {
 
@@ -76,6 +77,15 @@ const std::vector<Subcommand> &AllSubcommands() {
         {"subscribe", 2, 2, "FIRST SECOND", "register for host event messages; exits 1 if not posted", RunSubscribe},
         {"unsubscribe", 2, 2, "FIRST SECOND", "cancel a registration; exits 1 if not posted",
          RunUnsubscribe},
+        {"say", 1, 16, "[--ansi] [--sync] [--pauses] [--notify] [--flags N] [--param1 N] [--param2 N] [--param3 N] TEXT",
+         "speak TEXT (\"-\": read it from standard input) with the simple call\n"
+         "of its form (--ansi: converted to the ANSI code page first);\n"
+         "--notify, or a --param2, makes the full request instead: synchronous,\n"
+         "waiting for the completion event",
+         RunSay},
+        {"stop", 0, 1, "[PARAM]", "stop speaking, passing PARAM (default 0)", RunStop},
+        {"speaking", 0, 0, "", "is the host speaking? prints its answer", RunSpeaking},
+        {"sync-done", 0, 0, "", "has the last synchronous speech finished? exits 1 if not", RunSyncDone},
         {"lib-get", 1, 1, "ID", "read library attribute ID of this process", RunLibGet},
         {"lib-set", 2, 2, "ID VALUE",
          "set library attribute ID and print it read back;\n"

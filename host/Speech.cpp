@@ -1,0 +1,99 @@
+#include "Speech.h"
+
+#include "HostObjects.h"
+#include "Report.h"
+
+using namespace channel;
+
+namespace {
+
+constexpr DWORD BlockLockTimeout = 5000;
+constexpr uint32_t SpeechFlagSync = 0x10000;
+
+SpeakingSetting g_Speaking;
+SyncSetting g_Sync;
+HWND g_PendingSync;  // window whose timer will finish a synchronous speech
+
+std::string Utf8(const wchar_t *text, int units) {
+    if (units <= 0) return "";
+    int bytes = WideCharToMultiByte(CP_UTF8, 0, text, units, nullptr, 0, nullptr, nullptr);
+    std::string converted(bytes, '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, units, &converted[0], bytes, nullptr, nullptr);
+    return converted;
+}
+
+// The text at the start of the data area, up to its NUL or the area's end.
+void ReadSpeechText(const RequestBlockHeader *block, SpeechFields &speech) {
+    uint32_t offset, bytes;
+    if (!DataAreaBounds(block->DataOffset, block->DataSize, RequestBlockSize, &offset, &bytes)) return;
+    const wchar_t *text = (const wchar_t *)((const BYTE *)block + offset);
+    uint32_t units = 0;
+    while (units < bytes / 2 && text[units]) ++units;
+    speech.length = units;
+    speech.text = Utf8(text, (int)units);
+}
+
+bool ReadSpeechRequest(uint32_t requestId, SpeechFields &speech) {
+    const RequestBlockHeader *block = g_Channel.block;
+    if (!block) return false;
+    DWORD wait = WaitForSingleObject(g_Channel.blockMutex, BlockLockTimeout);
+    if (wait != WAIT_OBJECT_0 && wait != WAIT_ABANDONED) {
+        ReportWarning("BlockMutex busy: speech request not read");
+        return false;
+    }
+    speech.requestId = block->RequestId;
+    speech.current = block->RequestId == requestId && block->Command == CommandSpeak;
+    speech.flags = block->Flags;
+    speech.params[0] = block->SpeechParam1;
+    speech.params[1] = block->SpeechParam2;
+    speech.params[2] = block->SpeechParam3;
+    ReadSpeechText(block, speech);
+    ReleaseMutex(g_Channel.blockMutex);
+    return true;
+}
+
+void StartSyncSpeech(HWND window) {
+    if (g_Sync.ack) SetEvent(g_Channel.replyEvent);
+    if (g_Sync.doneNever) return;
+    if (!g_Sync.doneAfter) return FinishSyncSpeech(window);
+    g_PendingSync = window;
+    SetTimer(window, SyncDoneTimer, g_Sync.doneAfter, nullptr);
+}
+
+}  // namespace
+
+void SetSpeakingAnswer(const SpeakingSetting &speaking) { g_Speaking = speaking; }
+
+void SetSyncBehaviour(const SyncSetting &sync) {
+    if (sync.setsAck) g_Sync.ack = sync.ack;
+    if (sync.setsDone) {
+        g_Sync.doneNever = sync.doneNever;
+        g_Sync.doneAfter = sync.doneAfter;
+    }
+}
+
+void TakeSpeechRequest(HWND window, uint32_t requestId) {
+    SpeechFields speech = {};
+    if (!ReadSpeechRequest(requestId, speech)) return;
+    ReportSpeech(speech);
+    // A stale message (its request already overwritten) is shown, not spoken.
+    if (speech.current && (speech.flags & SpeechFlagSync)) StartSyncSpeech(window);
+}
+
+void StopSpeaking(uint32_t stopParam) {
+    ReportStop(stopParam);
+    if (g_PendingSync) FinishSyncSpeech(g_PendingSync);
+}
+
+LRESULT AnswerSpeakingQuery() {
+    if (g_Speaking.hang) Sleep(g_Speaking.hang);
+    ReportSpeakingQuery(g_Speaking.value);
+    return (LRESULT)g_Speaking.value;
+}
+
+void FinishSyncSpeech(HWND window) {
+    KillTimer(window, SyncDoneTimer);
+    g_PendingSync = nullptr;
+    SetEvent(g_Channel.syncDoneEvent);
+    ReportSyncDone();
+}

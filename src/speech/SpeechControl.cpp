@@ -1,0 +1,44 @@
+// Stopping speech and asking about it.
+#include "LMRManip.h"
+#include "channel/Channel.h"
+#include "context/LibraryContext.h"
+
+using namespace channel;
+
+namespace {
+
+constexpr DWORD StopLockTimeout = 5;
+
+}  // namespace
+
+// The stop goes out even when another transaction holds the lock; holding it
+// through the pause keeps the next request from starting too soon after.
+extern "C" void WINAPI StopLumeralSpeech(int stopParam) {
+    LibraryContext &c = g_Context;
+    if (!EnsureHost()) {
+        SetLastErrorCode(LMR_ERR_HOST_NOT_FOUND);
+        return;
+    }
+    bool locked = AcquireMutex(c.TransactionMutex, StopLockTimeout);
+    if (!locked) SetLastErrorCode(LMR_ERR_BUSY);
+    PostMessageA(c.HostWindow, c.HostMessage, MessageStop, (LPARAM)stopParam);
+    if (c.PostStopDelay > 0) Sleep((DWORD)c.PostStopDelay);
+    if (locked) ReleaseMutex(c.TransactionMutex);
+}
+
+// Bounded by ReplyTimeout, so a hung host cannot hang the client: a host
+// that does not answer in time counts as not speaking.
+extern "C" int WINAPI IsLumeralSpeakingNow(void) {
+    LibraryContext &c = g_Context;
+    if (!EnsureHost()) {
+        SetLastErrorCode(LMR_ERR_HOST_NOT_FOUND);
+        return 0;
+    }
+    DWORD_PTR answer = 0;
+    if (!SendMessageTimeoutA(c.HostWindow, c.HostMessage, MessageSpeakingQuery, 0, SMTO_ABORTIFHUNG,
+                             c.ReplyTimeout, &answer))
+        return 0;
+    return (int)answer;
+}
+
+extern "C" int WINAPI HasSyncSpeechDone(void) { return WaitForEvent(g_Context.SyncDoneEvent, 0) ? 1 : 0; }

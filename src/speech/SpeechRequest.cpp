@@ -1,0 +1,207 @@
+// LumeralSpeech: a text and its options placed in the request block and
+// announced to the host, with the wait for a synchronous request and the
+// thread that reports its completion.
+#include <string.h>
+
+#include "LMRManip.h"
+#include "channel/Channel.h"
+#include "channel/DataArea.h"
+#include "characters/Characters.h"
+#include "context/LibraryContext.h"
+#include "speech/PauseTags.h"
+
+using namespace channel;
+
+namespace {
+
+constexpr DWORD SpeechBlockLockTimeout = 30;
+constexpr DWORD AnsiStackBytes = 2048;
+// Longer texts are cut here before they reach the block.
+constexpr DWORD MaxTextUnits = 32000;
+
+// The UTF-16 text that goes into the block, and the heap memory behind it.
+struct PreparedText {
+    const wchar_t *text;
+    DWORD length;
+    wchar_t *longCopy;     // copy of a UTF-16 text over MaxTextUnits
+    uint16_t *pauseOutput; // output of pause insertion
+};
+
+int Failed(LONG code) {
+    SetLastErrorCode(code);
+    return 0;
+}
+
+void *HeapZeroed(SIZE_T bytes) { return HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, bytes); }
+
+void HeapRelease(void *memory) {
+    if (memory) HeapFree(GetProcessHeap(), 0, memory);
+}
+
+DWORD CopyAnsi(char *to, const char *from, DWORD count) {
+    DWORD n = 0;
+    while (n < count && from[n]) {
+        to[n] = from[n];
+        ++n;
+    }
+    return n;
+}
+
+// The ANSI text up to Length bytes or its first NUL, cut at MaxTextUnits
+// bytes, converted with `codePage`. `wide` has room for MaxTextUnits + 1.
+void PrepareAnsiText(const SpeechRequest *request, UINT codePage, wchar_t *wide, PreparedText *prepared) {
+    const char *text = (const char *)request->Text;
+    DWORD length = request->Length;
+    if (!length || !text) return;
+    char stackCopy[AnsiStackBytes] = {};
+    char *ansi = stackCopy;
+    DWORD kept = length;
+    if (length >= AnsiStackBytes) {
+        // Only the first MaxTextUnits bytes go on, so no more is copied (and
+        // a Length near 4 GiB cannot wrap the buffer size).
+        if (kept > MaxTextUnits) kept = MaxTextUnits;
+        ansi = (char *)HeapZeroed(kept + 1);
+        if (!ansi) return;
+    }
+    DWORD n = CopyAnsi(ansi, text, kept);
+    ansi[n] = 0;
+    if (AnsiToWide(wide, ansi, (int)n + 1, codePage)) {
+        prepared->text = wide;
+        prepared->length = (DWORD)lstrlenW(wide);
+    }
+    if (ansi != stackCopy) HeapRelease(ansi);
+}
+
+void PrepareWideText(const SpeechRequest *request, PreparedText *prepared) {
+    const wchar_t *text = (const wchar_t *)request->Text;
+    prepared->text = text;
+    prepared->length = request->Length;
+    if (request->Length <= MaxTextUnits) return;
+    wchar_t *copy = (wchar_t *)HeapZeroed((MaxTextUnits + 1) * sizeof(wchar_t));
+    if (!copy) return;  // the caller's text is used as it is
+    for (DWORD i = 0; i < MaxTextUnits && text[i]; ++i) copy[i] = text[i];
+    prepared->text = prepared->longCopy = copy;
+}
+
+// Pause insertion on a short text; true when the text was rewritten.
+bool InsertPauses(PreparedText *prepared) {
+    if (!prepared->text || prepared->length >= (DWORD)PauseTextLimit) return false;
+    int length = (int)prepared->length;
+    uint16_t *output = (uint16_t *)HeapZeroed(PauseOutputUnits(length) * sizeof(uint16_t));
+    if (!output) return false;
+    prepared->pauseOutput = output;
+    int outputLength;
+    if (!InsertPauseTags((const uint16_t *)prepared->text, length, g_Context.PauseUnit, output, &outputLength))
+        return false;
+    prepared->text = (const wchar_t *)output;
+    prepared->length = (DWORD)outputLength;
+    return true;
+}
+
+// At most capacity - 1 units, so the zeroed area keeps a terminator.
+void CopyIntoDataArea(const PreparedText &prepared, unsigned char *area, uint32_t bytes) {
+    if (!prepared.text) return;
+    DWORD room = bytes / sizeof(wchar_t) - 1;
+    DWORD count = prepared.length < room ? prepared.length : room;
+    wchar_t *to = (wchar_t *)area;
+    for (DWORD i = 0; i < count && prepared.text[i]; ++i) to[i] = prepared.text[i];
+}
+
+void PlaceSpeechFields(RequestBlockHeader *block, const SpeechRequest *request, DWORD requestId) {
+    block->Command = CommandSpeak;
+    block->ResultLength = 0;
+    block->AuxWord1 = 0;
+    block->RequestId = requestId;
+    block->Character = 0;
+    block->Flags = request->Flags;
+    block->Status = 0;
+    block->AuxWord2 = 0;
+    block->SpeechParam1 = (uint32_t)request->SpeechParam1;
+    block->SpeechParam2 = (uint32_t)request->SpeechParam2;
+    block->SpeechParam3 = (uint32_t)request->SpeechParam3;
+}
+
+// Sets the client's event once the host has finished the speech, or after
+// NotifyWaitTimeout. The thread holds its own reference on this DLL, so a
+// client may unload the library while it waits.
+DWORD WINAPI CompletionNotifier(void *notifyEvent) {
+    WaitForSingleObject(g_Context.SyncDoneEvent, NotifyWaitTimeout);
+    SetEvent((HANDLE)notifyEvent);
+    HMODULE self;
+    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                       (LPCSTR)&CompletionNotifier, &self);
+    FreeLibraryAndExitThread(self, 1);
+}
+
+bool StartCompletionNotifier(HANDLE notifyEvent) {
+    HMODULE self;
+    if (!GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, (LPCSTR)&CompletionNotifier, &self))
+        return false;
+    HANDLE thread = CreateThread(nullptr, 0, CompletionNotifier, notifyEvent, 0, nullptr);
+    if (!thread) {
+        FreeLibrary(self);
+        return false;
+    }
+    CloseHandle(thread);
+    return true;
+}
+
+// Steps after the request is posted: the acknowledgement of a synchronous
+// request and the completion notifier.
+int AwaitAcknowledgement(const SpeechRequest *request) {
+    int result = WaitForEvent(g_Context.ReplyEvent, g_Context.ReplyTimeout) ? 1 : 0;
+    if (!(request->Flags & SpeechFlagNotify) || !request->NotifyEvent) return result;
+    if (result && StartCompletionNotifier(request->NotifyEvent)) return 1;
+    SetEvent(request->NotifyEvent);
+    return 0;
+}
+
+}  // namespace
+
+extern "C" int WINAPI LumeralSpeech(const SpeechRequest *request) {
+    LibraryContext &c = g_Context;
+    UINT codePage = ResolveCodePage();
+    ResetEvent(c.SpeechPostedEvent);
+    if (!EnsureHost()) return Failed(LMR_ERR_HOST_NOT_FOUND);
+    RequestBlockHeader *block = c.RequestBlockView;
+    if (!c.HostMessage || !block) return Failed(LMR_ERR_NOT_INITIALISED);
+    if (!request) return Failed(LMR_ERR_INVALID_ARGUMENT);
+    if (request->Version != 1) return Failed(LMR_ERR_BAD_REQUEST_VERSION);
+
+    if (!AcquireMutex(c.TransactionMutex, c.LockTimeout)) return Failed(LMR_ERR_BUSY);
+    if (!AcquireMutex(c.BlockMutex, SpeechBlockLockTimeout)) {
+        ReleaseMutex(c.TransactionMutex);
+        return Failed(LMR_ERR_BLOCK_BUSY);
+    }
+    unsigned char *area;
+    uint32_t areaBytes;
+    if (!LocateDataArea(block, &area, &areaBytes)) {
+        ReleaseMutex(c.BlockMutex);
+        ReleaseMutex(c.TransactionMutex);
+        return Failed(LMR_ERR_NOT_INITIALISED);
+    }
+    DWORD requestId = GetTickCount();
+    memset(area, 0, areaBytes);
+    PlaceSpeechFields(block, request, requestId);
+    ResetEvent(c.ReplyEvent);
+    if (request->Flags & SpeechFlagSync) ResetEvent(c.SyncDoneEvent);
+
+    PreparedText prepared = {};
+    wchar_t wide[MaxTextUnits + 1];
+    if (request->IsAnsi || !request->Text)
+        PrepareAnsiText(request, codePage, wide, &prepared);
+    else
+        PrepareWideText(request, &prepared);
+    if ((request->Flags & SpeechFlagInsertPauses) && InsertPauses(&prepared)) block->Flags |= SpeechFlagTagged;
+    CopyIntoDataArea(prepared, area, areaBytes);
+    ReleaseMutex(c.BlockMutex);
+
+    SetEvent(c.SpeechPostedEvent);
+    PostMessageA(c.HostWindow, c.HostMessage, MessageSpeech, (LPARAM)requestId);
+    HeapRelease(prepared.longCopy);
+    HeapRelease(prepared.pauseOutput);
+    ReleaseMutex(c.TransactionMutex);
+
+    if (!(request->Flags & SpeechFlagSync)) return 1;
+    return AwaitAcknowledgement(request);
+}

@@ -1,0 +1,113 @@
+#include "SpeechCommands.h"
+
+#include <windows.h>
+
+#include <cstdio>
+
+#include "LMRManip.h"
+
+namespace {
+
+// How long `say --notify` waits for its event: past the library's own bound
+// of 60 s after the acknowledgement.
+constexpr DWORD NotifyWait = 65000;
+
+struct SayOptions {
+    bool ansi = false, notify = false;
+    unsigned flags = 0;
+    int params[3] = {};
+    std::string text;
+};
+
+std::string ReadStandardInput() {
+    std::string text;
+    char buffer[4096];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) text.append(buffer, got);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    return text;
+}
+
+// Option words, then the text ("-" reads it from standard input as UTF-8).
+SayOptions ReadSayOptions(const Arguments &args) {
+    SayOptions options;
+    size_t i = 0;
+    for (; i + 1 < args.size(); ++i) {
+        const std::string &word = args[i];
+        if (word == "--ansi") options.ansi = true;
+        else if (word == "--sync") options.flags |= SpeechFlagSync;
+        else if (word == "--pauses") options.flags |= SpeechFlagInsertPauses;
+        else if (word == "--notify") options.notify = true;
+        else if (word == "--flags") options.flags |= (unsigned)NumberAt(args, ++i);
+        else if (word == "--param1") options.params[0] = NumberAt(args, ++i);
+        else if (word == "--param2") options.params[1] = NumberAt(args, ++i);
+        else if (word == "--param3") options.params[2] = NumberAt(args, ++i);
+        else throw UsageError("unknown option '" + word + "'");
+    }
+    if (i + 1 != args.size()) throw UsageError("the text must come last");
+    options.text = args[i] == "-" ? ReadStandardInput() : args[i];
+    return options;
+}
+
+std::string AnsiFromWide(const std::wstring &text) {
+    int bytes = WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string converted(bytes > 0 ? bytes - 1 : 0, '\0');
+    if (bytes > 1) WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, &converted[0], bytes, nullptr, nullptr);
+    return converted;
+}
+
+// The full request: synchronous with a completion event, waited for here.
+Reply SayAndWaitForCompletion(const SayOptions &options, const std::wstring &wide, const std::string &ansi) {
+    HANDLE done = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    SpeechRequest request = {};
+    request.Version = 1;
+    request.SpeechParam1 = options.params[0];
+    request.SpeechParam2 = options.params[1];
+    request.SpeechParam3 = options.params[2];
+    request.Flags = options.flags | SpeechFlagSync | SpeechFlagNotify;
+    request.NotifyEvent = done;
+    request.IsAnsi = options.ansi;
+    request.Length = options.ansi ? (unsigned)ansi.size() : (unsigned)wide.size();
+    request.Text = options.ansi ? (const void *)ansi.c_str() : (const void *)wide.c_str();
+    Reply reply;
+    reply.result = LumeralSpeech(&request);
+    reply.zeroIsFailure = true;
+    bool notified = done && WaitForSingleObject(done, NotifyWait) == WAIT_OBJECT_0;
+    reply.note = std::string("notified: ") + (notified ? "yes" : "no");
+    if (done) CloseHandle(done);
+    return reply;
+}
+
+}  // namespace
+
+Reply RunSay(const Arguments &args) {
+    SayOptions options = ReadSayOptions(args);
+    std::wstring wide = WideFromUtf8(options.text);
+    std::string ansi = options.ansi ? AnsiFromWide(wide) : std::string();
+    if (options.notify || options.params[1]) return SayAndWaitForCompletion(options, wide, ansi);
+    Reply reply;
+    reply.zeroIsFailure = true;
+    int flags = (int)options.flags;
+    reply.result = options.ansi
+                       ? LumeralSimpleSpeechA(ansi.c_str(), options.params[0], flags, options.params[2])
+                       : LumeralSimpleSpeechW(wide.c_str(), options.params[0], flags, options.params[2]);
+    return reply;
+}
+
+Reply RunStop(const Arguments &args) {
+    StopLumeralSpeech(args.empty() ? 0 : NumberAt(args, 0));
+    return Reply();
+}
+
+Reply RunSpeaking(const Arguments &) {
+    Reply reply;
+    reply.result = IsLumeralSpeakingNow();
+    return reply;
+}
+
+Reply RunSyncDone(const Arguments &) {
+    Reply reply;
+    reply.result = HasSyncSpeechDone();
+    reply.zeroIsFailure = true;
+    return reply;
+}
