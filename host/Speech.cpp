@@ -12,7 +12,7 @@ constexpr uint32_t SpeechFlagSync = 0x10000;
 
 SpeakingSetting g_Speaking;
 SyncSetting g_Sync;
-HWND g_PendingSync;  // window whose timer will finish a synchronous speech
+HWND g_PendingSync;  // set while a synchronous speech is under way
 
 std::string Utf8(const wchar_t *text, int units) {
     if (units <= 0) return "";
@@ -54,9 +54,9 @@ bool ReadSpeechRequest(uint32_t requestId, SpeechFields &speech) {
 
 void StartSyncSpeech(HWND window) {
     if (g_Sync.ack) SetEvent(g_Channel.replyEvent);
+    g_PendingSync = window;
     if (g_Sync.doneNever) return;
     if (!g_Sync.doneAfter) return FinishSyncSpeech(window);
-    g_PendingSync = window;
     SetTimer(window, SyncDoneTimer, g_Sync.doneAfter, nullptr);
 }
 
