@@ -8,6 +8,7 @@
 #include "channel/DataArea.h"
 #include "characters/Characters.h"
 #include "context/LibraryContext.h"
+#include "speech/CopyText.h"
 #include "speech/PauseTags.h"
 
 using namespace channel;
@@ -38,15 +39,6 @@ void HeapRelease(void *memory) {
     if (memory) HeapFree(GetProcessHeap(), 0, memory);
 }
 
-DWORD CopyAnsi(char *to, const char *from, DWORD count) {
-    DWORD n = 0;
-    while (n < count && from[n]) {
-        to[n] = from[n];
-        ++n;
-    }
-    return n;
-}
-
 // The ANSI text up to Length bytes or its first NUL, cut at MaxTextUnits
 // bytes, converted with `codePage`. `wide` has room for MaxTextUnits + 1.
 void PrepareAnsiText(const SpeechRequest *request, UINT codePage, wchar_t *wide, PreparedText *prepared) {
@@ -63,7 +55,7 @@ void PrepareAnsiText(const SpeechRequest *request, UINT codePage, wchar_t *wide,
         ansi = (char *)HeapZeroed(kept + 1);
         if (!ansi) return;
     }
-    DWORD n = CopyAnsi(ansi, text, kept);
+    DWORD n = CopyUpToNul(ansi, text, kept);
     ansi[n] = 0;
     if (AnsiToWide(wide, ansi, (int)n + 1, codePage)) {
         prepared->text = wide;
@@ -79,7 +71,7 @@ void PrepareWideText(const SpeechRequest *request, PreparedText *prepared) {
     if (request->Length <= MaxTextUnits) return;
     wchar_t *copy = (wchar_t *)HeapZeroed((MaxTextUnits + 1) * sizeof(wchar_t));
     if (!copy) return;  // the caller's text is used as it is
-    for (DWORD i = 0; i < MaxTextUnits && text[i]; ++i) copy[i] = text[i];
+    CopyUpToNul(copy, text, MaxTextUnits);
     prepared->text = prepared->longCopy = copy;
 }
 
@@ -103,8 +95,7 @@ void CopyIntoDataArea(const PreparedText &prepared, unsigned char *area, uint32_
     if (!prepared.text) return;
     DWORD room = bytes / sizeof(wchar_t) - 1;
     DWORD count = prepared.length < room ? prepared.length : room;
-    wchar_t *to = (wchar_t *)area;
-    for (DWORD i = 0; i < count && prepared.text[i]; ++i) to[i] = prepared.text[i];
+    CopyUpToNul((wchar_t *)area, prepared.text, count);
 }
 
 void PlaceSpeechFields(RequestBlockHeader *block, const SpeechRequest *request, DWORD requestId) {
