@@ -131,4 +131,39 @@ LMRMANIP_API int  WINAPI HasSyncSpeechDone(void);
 }
 #endif
 
+/* Pointer types of all 22 exports, in ordinal order, for a client that loads
+ * the DLL only when it is installed: LoadLibraryA("LMRManip.dll"), then
+ * GetProcAddress(module, "GetLumeralStatus") and so on. The exports carry
+ * their plain names; only import libraries know the decorated ones. */
+#ifdef __cplusplus
+extern "C" {
+#endif
+typedef int  (WINAPI *PFN_GetLumeralLastError)(void);
+typedef void (WINAPI *PFN_SetLMDllAttributeInt)(int id, int value);
+typedef int  (WINAPI *PFN_GetLMDllAttributeInt)(int id);
+typedef int  (WINAPI *PFN_IsLumeralAlive)(void);
+typedef int  (WINAPI *PFN_GetLumeralAttribute)(int id);
+typedef void (WINAPI *PFN_StopLumeralSpeech)(int stopParam);
+typedef int  (WINAPI *PFN_IsLumeralVoiceStopped)(int *second);
+typedef int  (WINAPI *PFN_GetLumeralStatus)(int id, int value);
+typedef int  (WINAPI *PFN_SetLumeralStatus)(int id, int first, int second);
+typedef int  (WINAPI *PFN_LumeralSpeech)(const SpeechRequest *request);
+typedef int  (WINAPI *PFN_HasSyncSpeechDone)(void);
+typedef int  (WINAPI *PFN_IsLumeralSpeakingNow)(void);
+typedef int  (WINAPI *PFN_LumeralSimpleSpeechW)(const wchar_t *text, int param1, int flags, int param3);
+typedef int  (WINAPI *PFN_LumeralSimpleSpeechA)(const char *text, int param1, int flags, int param3);
+typedef int  (WINAPI *PFN_LumeralSpeechAnsiLetter)(const char *text, int value);
+typedef int  (WINAPI *PFN_LumeralSpeechUnicodeLetter)(int character, int value);
+typedef int  (WINAPI *PFN_GetLumeralAnsiLetterReading)(const char *text, int value, char *buffer, int size);
+typedef int  (WINAPI *PFN_GetLumeralUnicodeLetterReading)(int character, int value, wchar_t *buffer,
+                                                          int count);
+typedef int  (WINAPI *PFN_GetLumeralShortcutKey)(unsigned int command, unsigned short *modifier,
+                                                 unsigned short *key, int index);
+typedef void (WINAPI *PFN_LumeralCommand)(int first, int second);
+typedef int  (WINAPI *PFN_RegisterEventMessage)(int first, int second);
+typedef int  (WINAPI *PFN_UnregisterEventMessage)(int first, int second);
+#ifdef __cplusplus
+}
+#endif
+
 #endif /* LMRMANIP_H */
