@@ -1,0 +1,22 @@
+# lmr_version_info(TARGET DESCRIPTION): gives the DLL or program TARGET a
+# VERSIONINFO resource with the project's version, so that Windows shows
+# what it is and which release it comes from.
+function(lmr_version_info target description)
+    get_target_property(type ${target} TYPE)
+    get_target_property(stem ${target} OUTPUT_NAME)
+    if(NOT stem)
+        set(stem ${target})
+    endif()
+    if(type STREQUAL "SHARED_LIBRARY")
+        set(LMR_FILE_TYPE VFT_DLL)
+        set(LMR_FILE_NAME ${stem}.dll)
+    else()
+        set(LMR_FILE_TYPE VFT_APP)
+        set(LMR_FILE_NAME ${stem}.exe)
+    endif()
+    set(LMR_FILE_STEM ${stem})
+    set(LMR_FILE_DESCRIPTION "${description}")
+    set(rc ${CMAKE_BINARY_DIR}/version/${target}.rc)
+    configure_file(${PROJECT_SOURCE_DIR}/cmake/VersionInfo.rc.in ${rc} @ONLY)
+    target_sources(${target} PRIVATE ${rc})
+endfunction()
