@@ -21,6 +21,7 @@ struct Field {
     std::string text;
     std::vector<uint32_t> words;
     std::vector<Field> members;  // Answer
+    bool jsonOnly = false;       // left out of the readable line
 };
 
 bool g_Json;
@@ -33,6 +34,12 @@ Field NumberField(const char *key, uint32_t value, FieldKind kind = FieldKind::N
 
 Field TextField(const char *key, const std::string &text) {
     return Field{key, FieldKind::Text, 0, text, {}, {}};
+}
+
+// A field that only the JSON form shows, to keep the readable line short.
+Field JsonOnly(Field field) {
+    field.jsonOnly = true;
+    return field;
 }
 
 Field WordsField(const uint32_t words[4]) {
@@ -117,7 +124,9 @@ std::string ReadableField(const Field &field) {
 
 std::string ReadableFields(const std::vector<Field> &fields) {
     std::string line;
-    for (size_t i = 0; i < fields.size(); ++i) line += (i ? " " : "") + ReadableField(fields[i]);
+    for (const Field &field : fields) {
+        if (!field.jsonOnly) line += (line.empty() ? "" : " ") + ReadableField(field);
+    }
     return line;
 }
 
@@ -176,7 +185,12 @@ void ReportHostMessage(uint32_t code, uint32_t lparam) {
 
 void ReportSpeech(const SpeechFields &speech) {
     Emit("speech", "speech",
-         {NumberField("requestId", speech.requestId), NumberField("current", speech.current ? 1 : 0),
+         {JsonOnly(NumberField("lparam", speech.lparam)), NumberField("requestId", speech.requestId),
+          NumberField("current", speech.current ? 1 : 0), JsonOnly(CommandField(speech.command)),
+          JsonOnly(NumberField("status", speech.status, FieldKind::Status)),
+          JsonOnly(NumberField("resultLength", speech.resultLength)),
+          JsonOnly(NumberField("auxWord1", speech.auxWord1)), JsonOnly(NumberField("auxWord2", speech.auxWord2)),
+          JsonOnly(NumberField("character", speech.character)),
           NumberField("flags", speech.flags, FieldKind::Window), NumberField("param1", speech.params[0]),
           NumberField("param2", speech.params[1]), NumberField("param3", speech.params[2]),
           NumberField("length", speech.length), TextField("text", speech.text)});

@@ -31,8 +31,15 @@ void ReportUnsubscribe(uint32_t wparam, uint32_t lparam);
 void ReportHostMessage(uint32_t code, uint32_t lparam);
 // A speech request as read from the request block; `text` in UTF-8.
 struct SpeechFields {
+    uint32_t lparam;  // of the message that announced it
     uint32_t requestId;
     bool current;  // RequestId equals the message's lParam
+    uint16_t command;
+    uint16_t status;
+    uint32_t resultLength;
+    uint32_t auxWord1;
+    uint32_t auxWord2;
+    uint32_t character;
     uint32_t flags;
     uint32_t params[3];
     uint32_t length;  // UTF-16 units

@@ -9,6 +9,10 @@
 
 namespace {
 
+// Counts the lines of stdin, blank and comment lines included, so that an
+// error names the line as an editor numbers it.
+int g_InputLineNumber;
+
 void PassLine(std::string line) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     SendScriptLine(line);
@@ -51,9 +55,11 @@ void ApplyDirective(const Directive &directive) {
 // Every line gets one answer, applied or error, so a driver can wait for it.
 // A quit only posts the close, so its answer still comes before `stopped`.
 void ApplyInputLine(const std::string &line) {
+    ++g_InputLineNumber;
     Directive directive;
     std::string error;
-    if (!ParseDirective(line, directive, error)) return ReportError("-: " + error);
+    if (!ParseDirective(line, directive, error))
+        return ReportError("stdin:" + std::to_string(g_InputLineNumber) + ": " + error);
     ApplyDirective(directive);
     ReportApplied(line);
 }

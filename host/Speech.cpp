@@ -41,8 +41,15 @@ bool ReadSpeechRequest(uint32_t requestId, SpeechFields &speech) {
         ReportWarning("BlockMutex busy: speech request not read");
         return false;
     }
+    speech.lparam = requestId;
     speech.requestId = block->RequestId;
     speech.current = block->RequestId == requestId && block->Command == CommandSpeak;
+    speech.command = block->Command;
+    speech.status = block->Status;
+    speech.resultLength = block->ResultLength;
+    speech.auxWord1 = block->AuxWord1;
+    speech.auxWord2 = block->AuxWord2;
+    speech.character = block->Character;
     speech.flags = block->Flags;
     speech.params[0] = block->SpeechParam1;
     speech.params[1] = block->SpeechParam2;

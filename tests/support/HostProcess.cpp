@@ -98,14 +98,14 @@ std::string HostProcess::Next(const char *event, DWORD timeoutMs) {
     return WaitFor([event](const std::string &line) { return IsEvent(line, event); }, timeoutMs);
 }
 
-bool HostProcess::Send(const std::string &line) {
+bool HostProcess::Send(const std::string &line) { return IsEvent(Answer(line), "applied"); }
+
+std::string HostProcess::Answer(const std::string &line) {
     std::string text = line + "\n";
     DWORD written;
     if (!child_.stdinWrite || !WriteFile(child_.stdinWrite, text.data(), (DWORD)text.size(), &written, nullptr))
-        return false;
-    std::string answer = WaitFor(
-        [](const std::string &l) { return IsEvent(l, "applied") || IsEvent(l, "error"); }, 10000);
-    return IsEvent(answer, "applied");
+        return "";
+    return WaitFor([](const std::string &l) { return IsEvent(l, "applied") || IsEvent(l, "error"); }, 10000);
 }
 
 void HostProcess::Stop() {

@@ -32,6 +32,8 @@ public:
 
     // Applies a script line in the running host; false if it was refused.
     bool Send(const std::string &line);
+    // As Send, giving the host's answer: its "applied" or "error" report.
+    std::string Answer(const std::string &line);
     // The next report of this event (after those already taken), or "".
     std::string Next(const char *event, DWORD timeoutMs = 10000);
     // Ends the host the clean way and waits for it to exit.
