@@ -93,7 +93,7 @@ size_t SubcommandColumnWidth() {
 
 void PrintUsage(FILE *out) {
     std::fprintf(out, "usage: %s %sSUBCOMMAND [ARGS...]\n", ProgramName, OptionsSynopsis().c_str());
-    std::fprintf(out, "       %s help [SUBCOMMAND] | --help\n\n", ProgramName);
+    std::fprintf(out, "       %s help [SUBCOMMAND] | SUBCOMMAND --help | --help\n\n", ProgramName);
     std::fprintf(out, "Makes one call of LMRManip.dll against the running host and prints\n"
                       "its answers.\n\n");
     std::fprintf(out, "Options, applied to this process's library before the subcommand runs:\n");
@@ -131,6 +131,12 @@ bool ArgumentCountFits(size_t count, size_t minArgs, size_t maxArgs) {
     return count >= minArgs && count <= maxArgs;
 }
 
+int PrintSubcommandHelp(const Subcommand &command) {
+    PrintCommandUsage(stdout, command.name, command.arguments);
+    PrintEntry(stdout, "", 0, command.summary);
+    return 0;
+}
+
 int RunHelp(const Arguments &args) {
     if (!ArgumentCountFits(args.size(), 0, 1))
         return CommandUsageFailure("wrong number of arguments", HelpName, HelpArguments);
@@ -144,12 +150,12 @@ int RunHelp(const Arguments &args) {
     }
     const Subcommand *command = FindSubcommand(args[0]);
     if (!command) return UsageFailure("no subcommand '" + args[0] + "'");
-    PrintCommandUsage(stdout, command->name, command->arguments);
-    PrintEntry(stdout, "", 0, command->summary);
-    return 0;
+    return PrintSubcommandHelp(*command);
 }
 
 int RunSubcommand(const Subcommand &command, const Arguments &args) {
+    // "say --help" too: a text that reads "--help" can come from stdin.
+    if (args.size() == 1 && args[0] == "--help") return PrintSubcommandHelp(command);
     if (!ArgumentCountFits(args.size(), command.minArgs, command.maxArgs))
         return CommandUsageFailure("wrong number of arguments", command.name, command.arguments);
     Reply reply;

@@ -1,8 +1,11 @@
 #include "SpeechCommands.h"
 
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "LMRManip.h"
 
@@ -19,11 +22,26 @@ struct SayOptions {
     std::string text;
 };
 
+// Text files on Windows often start with a byte-order mark: one of UTF-8
+// is dropped, and one of UTF-16LE makes the rest read as UTF-16LE.
+std::string Utf8FromMarkedText(const std::string &bytes) {
+    if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) return bytes.substr(3);
+    if (bytes.compare(0, 2, "\xFF\xFE") != 0) return bytes;
+    std::wstring wide((bytes.size() - 2) / 2, L'\0');
+    if (!wide.empty()) std::memcpy(&wide[0], bytes.data() + 2, wide.size() * sizeof(wchar_t));
+    return Utf8FromWide(wide.c_str());
+}
+
+// UTF-8, or text marked as UTF-8 or UTF-16LE; line ends at the end dropped.
 std::string ReadStandardInput() {
-    std::string text;
+    // Binary, as text mode would end a UTF-16 text at its first 0x1A byte
+    // (U+011A is 1A 01) and change its CR LF pairs.
+    _setmode(_fileno(stdin), _O_BINARY);
+    std::string bytes;
     char buffer[4096];
     size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) text.append(buffer, got);
+    while ((got = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) bytes.append(buffer, got);
+    std::string text = Utf8FromMarkedText(bytes);
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
     return text;
 }
