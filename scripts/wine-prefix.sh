@@ -11,3 +11,9 @@ if [ ! -f "$PREFIX/.lmrmanip-ready" ]; then
     wineserver -w
     touch "$PREFIX/.lmrmanip-ready"
 fi
+# A program that crashes prints its backtrace and ends, instead of waiting
+# for someone to close a crash dialog that no one can see.
+if [ ! -f "$PREFIX/.lmrmanip-no-crash-dialog" ]; then
+    wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
+    touch "$PREFIX/.lmrmanip-no-crash-dialog"
+fi
