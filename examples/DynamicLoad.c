@@ -20,22 +20,25 @@ static int LoadSpeech(Speech *speech) {
     /* GetProcAddress gives a generic pointer; the PFN_ types give it back its
      * signature and calling convention. */
     speech->IsLumeralAlive = (PFN_IsLumeralAlive)GetProcAddress(speech->library, "IsLumeralAlive");
-    speech->LumeralSimpleSpeechW = (PFN_LumeralSimpleSpeechW)GetProcAddress(speech->library, "LumeralSimpleSpeechW");
-    speech->GetLumeralLastError = (PFN_GetLumeralLastError)GetProcAddress(speech->library, "GetLumeralLastError");
+    speech->LumeralSimpleSpeechW =
+        (PFN_LumeralSimpleSpeechW)GetProcAddress(speech->library, "LumeralSimpleSpeechW");
+    speech->GetLumeralLastError =
+        (PFN_GetLumeralLastError)GetProcAddress(speech->library, "GetLumeralLastError");
     if (speech->IsLumeralAlive && speech->LumeralSimpleSpeechW && speech->GetLumeralLastError) return 1;
     FreeLibrary(speech->library);
     return 0;
 }
 
 int main(void) {
+    const wchar_t *text = L"Hello from a program that loaded LMRManip.dll itself.";
     Speech speech;
     if (!LoadSpeech(&speech)) {
-        printf("LMRManip.dll is not installed: going on without speech\n");
+        printf("LMRManip.dll is not installed (or lacks an export): going on without speech\n");
         return 0;
     }
     if (!speech.IsLumeralAlive()) {
         printf("the host is not running: going on without speech\n");
-    } else if (speech.LumeralSimpleSpeechW(L"Hello from a program that loaded LMRManip.dll itself.", 0, 0, 0)) {
+    } else if (speech.LumeralSimpleSpeechW(text, 0, 0, 0)) {
         printf("spoken\n");
     } else {
         printf("speech failed: last error %d\n", speech.GetLumeralLastError());

@@ -47,7 +47,7 @@ const ExampleCase Cases[] = {
     {"speak_and_stop.exe", false, true, 1, "the host is not running", nullptr},
     {"dynamic_load.exe", true, true, 0, "spoken", "Hello from a program that loaded LMRManip.dll itself."},
     {"dynamic_load.exe", false, true, 0, "the host is not running: going on without speech", nullptr},
-    {"dynamic_load.exe", false, false, 0, "LMRManip.dll is not installed: going on without speech", nullptr},
+    {"dynamic_load.exe", false, false, 0, "LMRManip.dll is not installed", nullptr},
 };
 
 }  // namespace
