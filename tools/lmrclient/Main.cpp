@@ -74,7 +74,9 @@ void PrintCommandUsage(FILE *out, const char *name, const char *arguments) {
 // Prints `summary` after a column of `width`; its line breaks continue in
 // that column.
 void PrintEntry(FILE *out, const std::string &left, size_t width, const char *summary) {
-    std::fprintf(out, "  %-*s  ", (int)width, left.c_str());
+    // A left side wider than the column gets a line of its own.
+    if (left.size() > width) std::fprintf(out, "  %s\n  %-*s  ", left.c_str(), (int)width, "");
+    else std::fprintf(out, "  %-*s  ", (int)width, left.c_str());
     for (const char *p = summary; *p; ++p) {
         if (*p == '\n') std::fprintf(out, "\n  %-*s  ", (int)width, "");
         else std::fputc(*p, out);
@@ -82,11 +84,13 @@ void PrintEntry(FILE *out, const std::string &left, size_t width, const char *su
     std::fputc('\n', out);
 }
 
+// The widest signature that still leaves the summaries room on the line.
 size_t SubcommandColumnWidth() {
+    const size_t widest = 28;
     size_t width = Signature(HelpName, HelpArguments).size();
     for (const Subcommand &command : AllSubcommands()) {
         size_t size = Signature(command.name, command.arguments).size();
-        if (size > width) width = size;
+        if (size > width && size <= widest) width = size;
     }
     return width;
 }
