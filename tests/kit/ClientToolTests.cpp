@@ -14,8 +14,6 @@
 
 namespace {
 
-bool Contains(const std::string &text, const std::string &part) { return text.find(part) != std::string::npos; }
-
 ToolRun Client(const std::string &arguments, const std::string &input = "") {
     return RunTool(ToolCommand("lmrclient.exe", arguments), input);
 }

@@ -15,8 +15,6 @@
 
 namespace {
 
-bool Contains(const std::string &text, const std::string &part) { return text.find(part) != std::string::npos; }
-
 // PATH without the installed bin/, so that LoadLibrary cannot find the DLL.
 class SystemOnlyPath {
 public:

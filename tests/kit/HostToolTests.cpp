@@ -18,8 +18,6 @@ using namespace channel;
 
 namespace {
 
-bool Contains(const std::string &text, const std::string &part) { return text.find(part) != std::string::npos; }
-
 std::string TempFile(const char *name, const std::string &content) {
     char dir[MAX_PATH];
     GetTempPathA(MAX_PATH, dir);

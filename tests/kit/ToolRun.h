@@ -21,4 +21,9 @@ ToolRun RunTool(const std::string &commandLine, const std::string &input = "", D
 // The command line of one of the programs beside the test: "\"PATH\" ARGS".
 std::string ToolCommand(const char *program, const std::string &arguments);
 
+// For checks of what a program printed.
+inline bool Contains(const std::string &text, const std::string &part) {
+    return text.find(part) != std::string::npos;
+}
+
 #endif
