@@ -149,9 +149,10 @@ TEST(SpeechRequest, HeapOnlyForLongTextsAndPauses) {
         {"UTF-16 32000 units", Letters(32000), "", 0, {}},
         {"UTF-16 32001 units", Letters(32001), "", 0, {64002}},
         {"ANSI 2047 bytes", u"", AnsiLetters(2047), 0, {}},
-        {"ANSI 2048 bytes", u"", AnsiLetters(2048), 0, {2049}},
+        // The bytes, then their conversion.
+        {"ANSI 2048 bytes", u"", AnsiLetters(2048), 0, {2049, 4098}},
         // Only 32000 bytes go on, so no more is taken for them.
-        {"ANSI 100000 bytes", u"", AnsiLetters(100000), 0, {32001}},
+        {"ANSI 100000 bytes", u"", AnsiLetters(100000), 0, {32001, 64002}},
         {"pauses on 10 units", u"abcd efghi", "", SpeechFlagInsertPauses, {62}},
     };
     Library lib;
@@ -312,4 +313,40 @@ TEST(SpeechRequest, BusyLocks) {
         EXPECT_TRUE(MutexIsFree(TransactionMutexName));
     }
     EXPECT_EQ("", host.Next("speech", 200));
+}
+
+namespace {
+
+struct SmallStackCall {
+    Library *lib;
+    const SpeechRequest *request;
+    int result;
+};
+
+DWORD WINAPI SpeakOnSmallStack(void *argument) {
+    SmallStackCall *call = (SmallStackCall *)argument;
+    call->result = call->lib->LumeralSpeech(call->request);
+    return 0;
+}
+
+}  // namespace
+
+TEST(SpeechRequest, RunsOnAThreadWithASmallStack) {
+    Library lib;
+    HostProcess host;
+    std::string ansi = AnsiLetters(32001);
+    std::u16string wide = Letters(40000);
+    for (const SpeechRequest &request : {AnsiRequest(ansi, SpeechFlagInsertPauses), WideRequest(wide)}) {
+        SmallStackCall call = {&lib, &request, -1};
+        HANDLE thread = CreateThread(nullptr, 32 * 1024, SpeakOnSmallStack, &call,
+                                     STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+        ASSERT_TRUE(thread);
+        EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(thread, 10000));
+        DWORD code = 0;
+        GetExitCodeThread(thread, &code);
+        CloseHandle(thread);
+        EXPECT_EQ(0u, code) << "the call overflowed a 32 KiB stack";
+        EXPECT_EQ(1, call.result);
+        EXPECT_FALSE(host.Next("speech").empty());
+    }
 }
