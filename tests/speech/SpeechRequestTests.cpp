@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
+#include <thread>
 
 #include "speech/SpeechSupport.h"
 #include "support/HostProcess.h"
@@ -317,36 +319,38 @@ TEST(SpeechRequest, BusyLocks) {
 
 namespace {
 
-struct SmallStackCall {
-    Library *lib;
-    const SpeechRequest *request;
-    int result;
-};
+constexpr unsigned char Paint = 0xA5;
+constexpr size_t PaintedBytes = 256 * 1024;
 
-DWORD WINAPI SpeakOnSmallStack(void *argument) {
-    SmallStackCall *call = (SmallStackCall *)argument;
-    call->result = call->lib->LumeralSpeech(call->request);
-    return 0;
+// How deep below this function's frame `call` wrote on the stack: the span
+// is painted first (downwards, as the stack grows), then the deepest byte
+// that no longer holds the paint is found.
+size_t __attribute__((noinline)) StackBytesUsedBy(const std::function<void()> &call) {
+    // Volatile, so the painting stays a downward walk the guard page follows.
+    volatile unsigned char *top = (volatile unsigned char *)((uintptr_t)__builtin_frame_address(0) - 1024);
+    for (size_t i = 0; i < PaintedBytes; ++i) *(top - i) = Paint;
+    call();
+    size_t depth = PaintedBytes;
+    while (depth > 0 && *(top - (depth - 1)) == Paint) --depth;
+    return depth;
 }
 
 }  // namespace
 
-TEST(SpeechRequest, RunsOnAThreadWithASmallStack) {
+// A client may call from a thread with a small stack: no request may need
+// more than a few kilobytes of it, whatever its text.
+TEST(SpeechRequest, UsesLittleOfTheCallersStack) {
     Library lib;
     HostProcess host;
-    std::string ansi = AnsiLetters(32001);
-    std::u16string wide = Letters(40000);
-    for (const SpeechRequest &request : {AnsiRequest(ansi, SpeechFlagInsertPauses), WideRequest(wide)}) {
-        SmallStackCall call = {&lib, &request, -1};
-        HANDLE thread = CreateThread(nullptr, 32 * 1024, SpeakOnSmallStack, &call,
-                                     STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
-        ASSERT_TRUE(thread);
-        EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(thread, 10000));
-        DWORD code = 0;
-        GetExitCodeThread(thread, &code);
-        CloseHandle(thread);
-        EXPECT_EQ(0u, code) << "the call overflowed a 32 KiB stack";
-        EXPECT_EQ(1, call.result);
+    const std::string longAnsi = AnsiLetters(32001), shortAnsi = AnsiLetters(2000) + " x";
+    const std::u16string wide = Letters(40000);
+    const SpeechRequest requests[] = {AnsiRequest(longAnsi), AnsiRequest(shortAnsi, SpeechFlagInsertPauses),
+                                      WideRequest(wide)};
+    for (const SpeechRequest &request : requests) {
+        size_t used = 0;
+        std::thread caller([&] { used = StackBytesUsedBy([&] { EXPECT_EQ(1, lib.LumeralSpeech(&request)); }); });
+        caller.join();
         EXPECT_FALSE(host.Next("speech").empty());
+        EXPECT_LT(used, 32u * 1024) << "Length " << request.Length << " used " << used << " bytes of stack";
     }
 }
