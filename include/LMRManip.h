@@ -127,6 +127,16 @@ LMRMANIP_API int  WINAPI IsLumeralSpeakingNow(void);
 /* 1 when the last synchronous speech of any client has finished. */
 LMRMANIP_API int  WINAPI HasSyncSpeechDone(void);
 
+/* Host key assignments. Returns how many key and modifier combinations the
+ * host assigns to `command` (0 to 12, in the host's table order) and reports
+ * match number `index` (from 0): `modifier` receives its modifier code and
+ * `key` its key code, both 0 when `index` names no match. Either pointer may
+ * be NULL; it is then not written. A missing host or key table, or a table
+ * whose header is unknown or whose size does not hold its tables, gives 0.
+ * Never changes the last error. */
+LMRMANIP_API int  WINAPI GetLumeralShortcutKey(unsigned int command, unsigned short *modifier,
+                                               unsigned short *key, int index);
+
 #ifdef __cplusplus
 }
 #endif

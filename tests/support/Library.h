@@ -30,6 +30,7 @@ struct Library {
     LMR_EXPORT(IsLumeralVoiceStopped);
     LMR_EXPORT(GetLumeralStatus);
     LMR_EXPORT(SetLumeralStatus);
+    LMR_EXPORT(GetLumeralShortcutKey);
     LMR_EXPORT(LumeralCommand);
     LMR_EXPORT(RegisterEventMessage);
     LMR_EXPORT(UnregisterEventMessage);
