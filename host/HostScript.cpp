@@ -63,7 +63,8 @@ bool ParseDigits(const char *digits, int base, uint64_t max, uint64_t &value) {
     return true;
 }
 
-// Decimal or 0x-hex, at most `max`.
+}  // namespace
+
 bool ParseUnsigned(const std::string &text, uint64_t max, uint32_t &value) {
     bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
     uint64_t parsed;
@@ -71,6 +72,8 @@ bool ParseUnsigned(const std::string &text, uint64_t max, uint32_t &value) {
     value = (uint32_t)parsed;
     return true;
 }
+
+namespace {
 
 // A reply word: any unsigned 32-bit number, or a negative decimal stored as
 // its two's complement, as the library reads the words back as ints.
@@ -227,6 +230,10 @@ bool ParseDirective(const std::string &line, Directive &directive, std::string &
     if (name == "sync") {
         directive.kind = DirectiveKind::Sync;
         return ParseSync(tokens, directive.sync, error);
+    }
+    if (IsKeyTableDirective(name)) {
+        directive.kind = DirectiveKind::KeyTable;
+        return ParseKeyTableDirective(tokens, directive.keyTable, error);
     }
     return Fail(error, "unknown directive '" + name + "'");
 }

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "KeyTable.h"
+
 // How one command exchange is answered.
 struct ReplyRule {
     bool anyCommand = false;
@@ -33,7 +35,7 @@ struct SpeakingSetting {
     uint32_t hang = 0;
 };
 
-enum class DirectiveKind { Nothing, Ready, Publish, Reply, Reset, Quit, Speaking, Sync };
+enum class DirectiveKind { Nothing, Ready, Publish, Reply, Reset, Quit, Speaking, Sync, KeyTable };
 
 struct Directive {
     DirectiveKind kind = DirectiveKind::Nothing;
@@ -41,11 +43,15 @@ struct Directive {
     ReplyRule rule;            // reply
     SpeakingSetting speaking;  // speaking
     SyncSetting sync;          // sync
+    KeyTableEdit keyTable;     // keytable, keytable-raw, key, assign
 };
 
 // Blank and comment lines give DirectiveKind::Nothing. False with a message
 // in `error` when the line is not a directive.
 bool ParseDirective(const std::string &line, Directive &directive, std::string &error);
+
+// Decimal or 0x-hex, at most `max`.
+bool ParseUnsigned(const std::string &text, uint64_t max, uint32_t &value);
 
 // The script name of a command code, or null for a code without one.
 const char *CommandName(uint16_t command);

@@ -58,8 +58,32 @@ constexpr const char *Usage =
     "                      ReplyEvent (ack=on, the default) and SyncDoneEvent is\n"
     "                      set MS ms later (default 0), or never; a stop\n"
     "                      finishes it at once\n"
+    "  keytable version 2|3 [offset=N] [size=N]\n"
+    "                      (re)publish the KeyTableBlock: a valid header of that\n"
+    "                      version with TablesOffset N (default 64), in a section\n"
+    "                      of N bytes (default: the offset plus the tables area,\n"
+    "                      9168 bytes in version 2, 11216 in version 3), every\n"
+    "                      entry and record 0. No key table is published until\n"
+    "                      this line is given.\n"
+    "  keytable off        withdraw it (a client holding it open keeps it alive)\n"
+    "  key POSITION KEYCODE COMMAND\n"
+    "                      key table POSITION (0..17; 14..17 belong to version 3)\n"
+    "                      runs COMMAND (0..65535) on KEYCODE (0..255)\n"
+    "  assign LIST RECORD COMMAND MODIFIER KEYCODE\n"
+    "                      fill record RECORD (from 0) of assignment list LIST:\n"
+    "                      1 has 100 records (ids 18301..18399), 2 has 50\n"
+    "                      (19100..19149), 3 has 100 (18500..18599); values\n"
+    "                      0..65535, KEYCODE 0 meaning no key\n"
+    "  keytable-raw OFFSET VALUE WIDTH\n"
+    "                      write VALUE as WIDTH (1, 2 or 4) little-endian bytes at\n"
+    "                      byte OFFSET of the block, e.g. to damage the header\n"
+    "                      (TablesOffset 0, FormatVersion 4, EntryBytes 8,\n"
+    "                      EntriesPerTable 10, BaseTableCount 14)\n"
     "  quit                end the host\n"
     "Numbers are decimal or 0x-hex; reply words may also be negative decimal.\n"
+    "key and assign write relative to the TablesOffset that the table was\n"
+    "published with; key-table writes outside the section are refused with a\n"
+    "warning.\n"
     "\n"
     "Exit codes: 0 ended normally, 1 could not start, 2 bad option or script\n"
     "line, 3 another host is running.\n";
@@ -180,6 +204,7 @@ int RunHost(const Options &options) {
     PublishWindow(nullptr);
     SetHostReady(false);
     StopCommandServer();
+    WithdrawKeyTable();
     CloseChannelObjects();
     ReportStopped();
     return ExitStopped;

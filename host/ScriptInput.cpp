@@ -45,6 +45,7 @@ void ApplyDirective(const Directive &directive) {
     case DirectiveKind::Quit: CloseHostWindow(); break;
     case DirectiveKind::Speaking: SetSpeakingAnswer(directive.speaking); break;
     case DirectiveKind::Sync: SetSyncBehaviour(directive.sync); break;
+    case DirectiveKind::KeyTable: ApplyKeyTableEdit(directive.keyTable); break;
     }
 }
 
