@@ -43,6 +43,7 @@ const char OutputText[] =
     "  result: N                  the answer of the call\n"
     "  second: N                  voice-stopped only: the second answer\n"
     "  notified: yes|no           say --notify only: whether the event was set\n"
+    "  match I: modifier M key K  key only: one line per match, from 0\n"
     "  last error: CODE (...)     GetLumeralLastError() after the call\n";
 
 const char ExitCodesText[] =
