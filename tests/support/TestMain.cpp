@@ -14,6 +14,7 @@ class CleanSlate : public testing::EmptyTestEventListener {
     void OnTestStart(const testing::TestInfo &) override {
         EXPECT_FALSE(SectionExists(channel::RequestBlockName)) << "a request block is left over";
         EXPECT_FALSE(SectionExists(channel::HostInfoBlockName)) << "a host is still running";
+        EXPECT_FALSE(SectionExists(channel::KeyTableBlockName)) << "a key table is left over";
     }
 };
 
