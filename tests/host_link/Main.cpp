@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "channel/ChannelFormat.h"
-#include "support/SharedObjects.h"
+#include "support/CleanSlate.h"
 
 namespace {
 
@@ -18,15 +18,6 @@ int AbandonMutexes() {
     if (WaitForSingleObject(block, 5000) != WAIT_OBJECT_0) return 2;
     ExitProcess(0);  // still owning both
 }
-
-// Every case starts with no host and no library loaded anywhere: the shared
-// objects exist only while someone holds them.
-class CleanSlate : public testing::EmptyTestEventListener {
-    void OnTestStart(const testing::TestInfo &) override {
-        EXPECT_FALSE(SectionExists(channel::RequestBlockName)) << "a request block is left over";
-        EXPECT_FALSE(SectionExists(channel::HostInfoBlockName)) << "a host is still running";
-    }
-};
 
 }  // namespace
 
