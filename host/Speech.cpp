@@ -12,7 +12,7 @@ constexpr uint32_t SpeechFlagSync = 0x10000;
 
 SpeakingSetting g_Speaking;
 SyncSetting g_Sync;
-HWND g_PendingSync;  // window whose timer will finish a synchronous speech
+HWND g_PendingSync;  // set while a synchronous speech is under way
 
 // The text at the start of the data area, up to its NUL or the area's end.
 void ReadSpeechText(const RequestBlockHeader *block, SpeechFields &speech) {
@@ -46,9 +46,9 @@ bool ReadSpeechRequest(uint32_t requestId, SpeechFields &speech) {
 
 void StartSyncSpeech(HWND window) {
     if (g_Sync.ack) SetEvent(g_Channel.replyEvent);
+    g_PendingSync = window;
     if (g_Sync.doneNever) return;
     if (!g_Sync.doneAfter) return FinishSyncSpeech(window);
-    g_PendingSync = window;
     SetTimer(window, SyncDoneTimer, g_Sync.doneAfter, nullptr);
 }
 

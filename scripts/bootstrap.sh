@@ -9,7 +9,7 @@ ROOT=$(cd "$(dirname "$0")/.." && pwd)
 if [ "$(id -u)" -eq 0 ]; then SUDO=; else SUDO=sudo; fi
 
 need_packages() {
-    for p in cmake g++-mingw-w64-i686 wine wine64 wine32:i386 googletest; do
+    for p in cmake g++ libbenchmark-dev g++-mingw-w64-i686 wine wine64 wine32:i386 googletest; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || return 0
     done
     return 1

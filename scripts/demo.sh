@@ -1,6 +1,6 @@
 #!/bin/sh
 # The main job: the stand-in host under Wine, and the command-line client
-# talking to it through LMRManip.dll. Shows what the client got and what the
+# speaking through LMRManip.dll to it. Shows what the client got and what the
 # host received.
 set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -21,6 +21,7 @@ trap cleanup EXIT
 
 # The host reads script lines from its stdin; keep it open until the end.
 wine "$BIN/lmrhost.exe" -e "reply attribute 7 words=42" -e "reply get-status 2 words=1" \
+    -e "sync done=500" -e "speaking 1" \
     <"$FIFO" >"$HOST_LOG" 2>&1 &
 HOST_PID=$!
 exec 3>"$FIFO"
@@ -35,6 +36,11 @@ client() {
 }
 client alive
 client ready
+client say "Hello from LMRManip."
+client say --ansi --pauses "Three   spaces make a pause."
+client say --notify "A synchronous text, waited for to the end."
+client speaking
+client stop 7
 client attribute 7
 client status 2
 client set-status 4 7 9

@@ -1,5 +1,7 @@
 #include "speech/PauseTags.h"
 
+#include "speech/CopyText.h"
+
 namespace {
 
 constexpr uint16_t Space = 0x20;
@@ -7,16 +9,6 @@ constexpr long long MaxPause = 60000;
 // A segment with the longest tag ("\Pau=60000\") must fit before the scan
 // goes on.
 constexpr int TagRoom = 10;
-
-// Copies at most `count` units, stopping at a NUL; gives how many.
-int CopyUnits(uint16_t *to, const uint16_t *from, int count) {
-    int n = 0;
-    while (n < count && from[n]) {
-        to[n] = from[n];
-        ++n;
-    }
-    return n;
-}
 
 int FormatPauseTag(uint16_t *to, long long pause) {
     const char prefix[] = "\\Pau=";
@@ -53,7 +45,7 @@ bool InsertPauseTags(const uint16_t *text, int length, int pauseUnit, uint16_t *
             continue;
         }
         sawSpace = true;
-        int s = CopyUnits(work, text + start, i - start);
+        int s = (int)CopyUpToNul(work, text + start, (uint32_t)(i - start));
         if (s >= cap - outLen - TagRoom) break;  // the rest goes on unchanged
         for (int k = 0; k < s; ++k) output[outLen++] = work[k];
         int run = SpaceRun(text, i, length);
@@ -74,7 +66,7 @@ bool InsertPauseTags(const uint16_t *text, int length, int pauseUnit, uint16_t *
         int rest = 0;
         while (start + rest < length && text[start + rest]) ++rest;
         if (outLen + rest > cap) return false;
-        outLen += CopyUnits(output + outLen, text + start, rest);
+        outLen += (int)CopyUpToNul(output + outLen, text + start, (uint32_t)rest);
     }
     output[outLen] = 0;
     *outputLength = outLen;

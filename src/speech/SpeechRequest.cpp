@@ -8,6 +8,7 @@
 #include "channel/DataArea.h"
 #include "characters/Characters.h"
 #include "context/LibraryContext.h"
+#include "speech/CopyText.h"
 #include "speech/PauseTags.h"
 
 using namespace channel;
@@ -23,8 +24,9 @@ constexpr DWORD MaxTextUnits = 32000;
 struct PreparedText {
     const wchar_t *text;
     DWORD length;
-    wchar_t *longCopy;     // copy of a UTF-16 text over MaxTextUnits
-    uint16_t *pauseOutput; // output of pause insertion
+    wchar_t shortText[AnsiStackBytes];  // a short ANSI text, converted
+    wchar_t *longText;                  // a long text: cut copy or converted ANSI
+    uint16_t *pauseOutput;              // output of pause insertion
 };
 
 int Failed(LONG code) {
@@ -38,18 +40,10 @@ void HeapRelease(void *memory) {
     if (memory) HeapFree(GetProcessHeap(), 0, memory);
 }
 
-DWORD CopyAnsi(char *to, const char *from, DWORD count) {
-    DWORD n = 0;
-    while (n < count && from[n]) {
-        to[n] = from[n];
-        ++n;
-    }
-    return n;
-}
-
 // The ANSI text up to Length bytes or its first NUL, cut at MaxTextUnits
-// bytes, converted with `codePage`. `wide` has room for MaxTextUnits + 1.
-void PrepareAnsiText(const SpeechRequest *request, UINT codePage, wchar_t *wide, PreparedText *prepared) {
+// bytes, converted with `codePage`. A short text stays on the stack; a long
+// one is converted on the heap, so that no call needs a large stack frame.
+void PrepareAnsiText(const SpeechRequest *request, UINT codePage, PreparedText *prepared) {
     const char *text = (const char *)request->Text;
     DWORD length = request->Length;
     if (!length || !text) return;
@@ -63,9 +57,11 @@ void PrepareAnsiText(const SpeechRequest *request, UINT codePage, wchar_t *wide,
         ansi = (char *)HeapZeroed(kept + 1);
         if (!ansi) return;
     }
-    DWORD n = CopyAnsi(ansi, text, kept);
+    DWORD n = CopyUpToNul(ansi, text, kept);
     ansi[n] = 0;
-    if (AnsiToWide(wide, ansi, (int)n + 1, codePage)) {
+    wchar_t *wide = prepared->shortText;
+    if (ansi != stackCopy) wide = prepared->longText = (wchar_t *)HeapZeroed((n + 1) * sizeof(wchar_t));
+    if (wide && AnsiToWide(wide, ansi, (int)n + 1, codePage)) {
         prepared->text = wide;
         prepared->length = (DWORD)lstrlenW(wide);
     }
@@ -79,8 +75,8 @@ void PrepareWideText(const SpeechRequest *request, PreparedText *prepared) {
     if (request->Length <= MaxTextUnits) return;
     wchar_t *copy = (wchar_t *)HeapZeroed((MaxTextUnits + 1) * sizeof(wchar_t));
     if (!copy) return;  // the caller's text is used as it is
-    for (DWORD i = 0; i < MaxTextUnits && text[i]; ++i) copy[i] = text[i];
-    prepared->text = prepared->longCopy = copy;
+    CopyUpToNul(copy, text, MaxTextUnits);
+    prepared->text = prepared->longText = copy;
 }
 
 // Pause insertion on a short text; true when the text was rewritten.
@@ -103,8 +99,7 @@ void CopyIntoDataArea(const PreparedText &prepared, unsigned char *area, uint32_
     if (!prepared.text) return;
     DWORD room = bytes / sizeof(wchar_t) - 1;
     DWORD count = prepared.length < room ? prepared.length : room;
-    wchar_t *to = (wchar_t *)area;
-    for (DWORD i = 0; i < count && prepared.text[i]; ++i) to[i] = prepared.text[i];
+    CopyUpToNul((wchar_t *)area, prepared.text, count);
 }
 
 void PlaceSpeechFields(RequestBlockHeader *block, const SpeechRequest *request, DWORD requestId) {
@@ -187,9 +182,8 @@ extern "C" int WINAPI LumeralSpeech(const SpeechRequest *request) {
     if (request->Flags & SpeechFlagSync) ResetEvent(c.SyncDoneEvent);
 
     PreparedText prepared = {};
-    wchar_t wide[MaxTextUnits + 1];
     if (request->IsAnsi || !request->Text)
-        PrepareAnsiText(request, codePage, wide, &prepared);
+        PrepareAnsiText(request, codePage, &prepared);
     else
         PrepareWideText(request, &prepared);
     if ((request->Flags & SpeechFlagInsertPauses) && InsertPauses(&prepared)) block->Flags |= SpeechFlagTagged;
@@ -198,7 +192,7 @@ extern "C" int WINAPI LumeralSpeech(const SpeechRequest *request) {
 
     SetEvent(c.SpeechPostedEvent);
     PostMessageA(c.HostWindow, c.HostMessage, MessageSpeech, (LPARAM)requestId);
-    HeapRelease(prepared.longCopy);
+    HeapRelease(prepared.longText);
     HeapRelease(prepared.pauseOutput);
     ReleaseMutex(c.TransactionMutex);
 

@@ -1,17 +1,13 @@
-// Test program of the host link. Run with --abandon-mutexes it is instead a
-// client that takes both shared mutexes and ends without releasing them.
+// Test program of the host link.
 #include <windows.h>
 
-#include <gtest/gtest.h>
-
-#include <cstring>
-
 #include "channel/ChannelFormat.h"
-#include "support/CleanSlate.h"
+#include "support/TestMain.h"
 
 namespace {
 
-int AbandonMutexes() {
+// A client that takes both shared mutexes and ends without releasing them.
+int AbandonMutexes(int, char **) {
     HANDLE transaction = CreateMutexA(nullptr, FALSE, channel::TransactionMutexName);
     HANDLE block = CreateMutexA(nullptr, FALSE, channel::BlockMutexName);
     if (WaitForSingleObject(transaction, 5000) != WAIT_OBJECT_0) return 2;
@@ -19,11 +15,8 @@ int AbandonMutexes() {
     ExitProcess(0);  // still owning both
 }
 
+const ChildMode Modes[] = {{"--abandon-mutexes", AbandonMutexes}};
+
 }  // namespace
 
-int main(int argc, char **argv) {
-    if (argc == 2 && std::strcmp(argv[1], "--abandon-mutexes") == 0) return AbandonMutexes();
-    testing::InitGoogleTest(&argc, argv);
-    testing::UnitTest::GetInstance()->listeners().Append(new CleanSlate);
-    return RUN_ALL_TESTS();
-}
+int main(int argc, char **argv) { return RunTestProgram(argc, argv, Modes, 1); }

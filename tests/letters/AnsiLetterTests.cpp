@@ -1,7 +1,7 @@
 // The ANSI forms: their own argument checks, the first character of the
 // text, and the reading converted back and cut to the caller's size; under
-// a single-byte system code page here, and under 932 in the cases that the
-// program runs with --system-code-page-932.
+// the single-byte system code page 1252, and under 932 in the
+// SystemCodePage932 cases.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -102,7 +102,7 @@ TEST(AnsiLetters, ReadingCutToTheCallersSize) {
 }
 
 TEST(SystemCodePage932, FirstCharacterOfOneOrTwoBytes) {
-    ASSERT_EQ(932u, GetACP()) << "LC_ALL=ja_JP.UTF-8 did not give the system code page 932";
+    if (GetACP() != 932) GTEST_SKIP() << "runs under LC_ALL=ja_JP.UTF-8 (letters_tests_cp932)";
     Library lib;
     HostProcess host;
     // 0x82 0xA0 is U+3042; 0xB1, a half-width katakana, is one byte and a
@@ -112,7 +112,7 @@ TEST(SystemCodePage932, FirstCharacterOfOneOrTwoBytes) {
 }
 
 TEST(SystemCodePage932, ReadingCutInsideADoubleByteCharacter) {
-    ASSERT_EQ(932u, GetACP()) << "LC_ALL=ja_JP.UTF-8 did not give the system code page 932";
+    if (GetACP() != 932) GTEST_SKIP() << "runs under LC_ALL=ja_JP.UTF-8 (letters_tests_cp932)";
     Library lib;
     HostProcess host({"reading 0x3042 \\u3042\\u3044\\u3046"});
     ExpectReadings(lib, {{"\x82\xA0", 20, "\x82\xA0\x82\xA2\x82\xA4\0"s},

@@ -57,20 +57,8 @@ HostProcess::~HostProcess() { Stop(); }
 // of the pipe, so it need not close when the host ends.
 void HostProcess::ReadReports() {
     std::string pending;
-    char buffer[4096];
     for (;;) {
-        DWORD available = 0, got = 0;
-        if (!PeekNamedPipe(child_.stdoutRead, nullptr, 0, nullptr, &available, nullptr)) break;
-        if (available == 0) {
-            if (WaitForSingleObject(child_.process, 10) == WAIT_OBJECT_0 &&
-                PeekNamedPipe(child_.stdoutRead, nullptr, 0, nullptr, &available, nullptr) && !available)
-                break;
-            continue;
-        }
-        if (!ReadFile(child_.stdoutRead, buffer, available < sizeof buffer ? available : sizeof buffer,
-                      &got, nullptr) || !got)
-            break;
-        pending.append(buffer, got);
+        bool open = ReadAvailable(child_.stdoutRead, pending);
         size_t end;
         while ((end = pending.find('\n')) != std::string::npos) {
             std::string line = pending.substr(0, end);
@@ -79,6 +67,12 @@ void HostProcess::ReadReports() {
             std::lock_guard<std::mutex> lock(mutex_);
             lines_.push_back(line);
             changed_.notify_all();
+        }
+        if (!open) break;
+        if (WaitForSingleObject(child_.process, 10) == WAIT_OBJECT_0) {
+            std::string rest;
+            if (!ReadAvailable(child_.stdoutRead, rest) || rest.empty()) break;
+            pending += rest;
         }
     }
     std::lock_guard<std::mutex> lock(mutex_);

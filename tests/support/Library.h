@@ -37,6 +37,12 @@ struct Library {
     LMR_EXPORT(LumeralCommand);
     LMR_EXPORT(RegisterEventMessage);
     LMR_EXPORT(UnregisterEventMessage);
+    LMR_EXPORT(StopLumeralSpeech);
+    LMR_EXPORT(LumeralSpeech);
+    LMR_EXPORT(HasSyncSpeechDone);
+    LMR_EXPORT(IsLumeralSpeakingNow);
+    LMR_EXPORT(LumeralSimpleSpeechW);
+    LMR_EXPORT(LumeralSimpleSpeechA);
 
     Library() { EXPECT_TRUE(module) << "cannot load LMRManip.dll: error " << GetLastError(); }
     ~Library() {

@@ -65,3 +65,33 @@ int RunChild(const std::string &commandLine, DWORD timeoutMs) {
     CloseChild(child);
     return code;
 }
+
+bool ReadAvailable(HANDLE pipe, std::string &into) {
+    DWORD available = 0;
+    if (!PeekNamedPipe(pipe, nullptr, 0, nullptr, &available, nullptr)) return false;
+    while (available) {
+        char buffer[4096];
+        DWORD got = 0;
+        if (!ReadFile(pipe, buffer, available < sizeof buffer ? available : sizeof buffer, &got, nullptr) || !got)
+            return false;
+        into.append(buffer, got);
+        available -= got;
+    }
+    return true;
+}
+
+int RunChildForOutput(const std::string &commandLine, std::string &output, DWORD timeoutMs) {
+    ChildProcess child = StartChild(commandLine, true);
+    int code = -1;
+    for (DWORD waited = 0; child.process && waited <= timeoutMs; waited += 10) {
+        bool open = ReadAvailable(child.stdoutRead, output);
+        if (WaitForSingleObject(child.process, 10) == WAIT_OBJECT_0) {
+            ReadAvailable(child.stdoutRead, output);
+            code = WaitChild(child, 0);
+            break;
+        }
+        if (!open) break;
+    }
+    CloseChild(child);
+    return code;
+}

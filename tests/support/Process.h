@@ -26,4 +26,10 @@ void CloseChild(ChildProcess &child);
 // Runs a program to its end (bounded) and gives its exit code, or -1.
 int RunChild(const std::string &commandLine, DWORD timeoutMs = 30000);
 
+// As RunChild, collecting what the program writes to its stdout.
+int RunChildForOutput(const std::string &commandLine, std::string &output, DWORD timeoutMs = 30000);
+
+// Reads what is in the pipe now; false once it is closed.
+bool ReadAvailable(HANDLE pipe, std::string &into);
+
 #endif
