@@ -8,6 +8,7 @@
 #include "characters/Characters.h"
 #include "characters/LetterRequest.h"
 #include "context/LibraryContext.h"
+#include "speech/CopyText.h"
 
 using namespace channel;
 
@@ -25,7 +26,8 @@ struct DataArea {
     uint32_t bytes;
 };
 
-// The area may start at an odd offset, so units are read bytewise.
+// The area may start at an odd offset, so units are read bytewise (and not
+// through a wchar_t pointer, as CopyUpToNul would).
 WORD UnitAt(const DataArea &area, DWORD index) {
     WORD unit;
     memcpy(&unit, area.start + 2 * index, sizeof unit);
@@ -92,10 +94,7 @@ LONG AskForReading(DWORD requestId, const DataArea &area, wchar_t *buffer, int c
 // Copies the converted reading, cut at `size` - 1 bytes (which may split a
 // double-byte character), and its terminator.
 void CopyAnsiReading(const char *reading, char *buffer, int size) {
-    int length = lstrlenA(reading);
-    int kept = length < size ? length : size - 1;
-    memcpy(buffer, reading, (size_t)kept);
-    buffer[kept] = 0;
+    buffer[CopyUpToNul(buffer, reading, (uint32_t)size - 1)] = 0;
 }
 
 }  // namespace
