@@ -35,7 +35,28 @@ struct SpeakingSetting {
     uint32_t hang = 0;
 };
 
-enum class DirectiveKind { Nothing, Ready, Publish, Reply, Reset, Quit, Speaking, Sync, KeyTable };
+// The reading given for one character, and the ResultLength written with
+// it (the text's length unless set apart).
+struct ReadingRule {
+    uint32_t character = 0;
+    std::wstring text;
+    bool setsLength = false;
+    uint32_t length = 0;
+};
+
+// How reading requests are answered: at once; written at once but signalled
+// `ms` later; written and signalled `ms` later; written with Status bit 15
+// left set; or not at all.
+enum class ReadingAnswer { Answer, Late, Delay, Fail, Never };
+
+struct ReadingMode {
+    ReadingAnswer answer = ReadingAnswer::Answer;
+    uint32_t ms = 0;
+};
+
+enum class DirectiveKind {
+    Nothing, Ready, Publish, Reply, Reset, Quit, Speaking, Sync, KeyTable, Reading, ReadingMode
+};
 
 struct Directive {
     DirectiveKind kind = DirectiveKind::Nothing;
@@ -44,6 +65,8 @@ struct Directive {
     SpeakingSetting speaking;  // speaking
     SyncSetting sync;          // sync
     KeyTableEdit keyTable;     // keytable, keytable-raw, key, assign
+    ReadingRule reading;       // reading
+    ReadingMode readingMode;   // reading-mode
 };
 
 // Blank and comment lines give DirectiveKind::Nothing. False with a message

@@ -2,6 +2,8 @@
 // channel as a script says, and reports what the library sends it.
 #include <windows.h>
 
+#include <shellapi.h>
+
 #include <stdio.h>
 #include <string.h>
 
@@ -13,6 +15,7 @@
 #include "HostObjects.h"
 #include "HostScript.h"
 #include "HostWindow.h"
+#include "Letters.h"
 #include "Report.h"
 #include "ScriptInput.h"
 
@@ -79,6 +82,17 @@ constexpr const char *Usage =
     "                      byte OFFSET of the block, e.g. to damage the header\n"
     "                      (TablesOffset 0, FormatVersion 4, EntryBytes 8,\n"
     "                      EntriesPerTable 10, BaseTableCount 14)\n"
+    "  reading CHAR TEXT [length=N]\n"
+    "                      the reading of character CHAR (a number) is TEXT, in\n"
+    "                      UTF-8, where \\uXXXX is any UTF-16 unit (\\u0000 a zero\n"
+    "                      unit, \\u0020 a blank) and \\\\ a backslash; ResultLength\n"
+    "                      is N (default: the text's length in UTF-16 units).\n"
+    "                      Without a rule a character reads as itself.\n"
+    "  reading-mode answer|late=MS|delay=MS|fail|never\n"
+    "                      answer readings at once (the default); write the\n"
+    "                      reply at once but set ReplyEvent MS ms later; write\n"
+    "                      and signal it MS ms later; write it with Status bit\n"
+    "                      15 left set (failure); or never answer\n"
     "  quit                end the host\n"
     "Numbers are decimal or 0x-hex; reply words may also be negative decimal.\n"
     "key and assign write relative to the TablesOffset that the table was\n"
@@ -193,6 +207,7 @@ int RunHost(const Options &options) {
     }
     StartState state = ApplyStartScript(options.script);
     StartCommandServer();
+    StartReadingServer();
     PublishHostInfo(state.publish ? window : nullptr);
     SetHostReady(state.ready);
     ReportStarted((uint32_t)(ULONG_PTR)window, GetCurrentProcessId());
@@ -205,6 +220,7 @@ int RunHost(const Options &options) {
     SetHostReady(false);
     StopCommandServer();
     WithdrawKeyTable();
+    StopReadingServer();
     CloseChannelObjects();
     ReportStopped();
     return ExitStopped;
@@ -212,10 +228,19 @@ int RunHost(const Options &options) {
 
 }  // namespace
 
-int main(int argc, char **argv) {
+// The words come from the wide command line, as UTF-8, so that a script
+// line given with -e keeps every character whatever the ANSI code page.
+int main() {
+    int count = 0;
+    wchar_t **wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::vector<std::string> words;
+    for (int i = 0; wide && i < count; ++i) words.push_back(Utf8(wide[i], lstrlenW(wide[i])));
+    LocalFree(wide);
+    std::vector<char *> argv;
+    for (std::string &word : words) argv.push_back(&word[0]);
     Options options;
     int exitCode;
-    if (!ReadCommandLine(argc, argv, options, exitCode)) return exitCode;
+    if (!ReadCommandLine((int)argv.size(), argv.data(), options, exitCode)) return exitCode;
     if (AnotherHostRunning()) {
         fprintf(stderr, "lmrhost: another host is running\n");
         return ExitHostRunning;

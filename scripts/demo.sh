@@ -48,6 +48,8 @@ client set-status 4 7 9
 client voice-stopped
 client subscribe 5 7
 client key 700
+client letter 65 7
+client reading 65
 
 echo quit >&3
 wait "$HOST_PID" || true

@@ -1,6 +1,7 @@
 #include "Subcommands.h"
 
 #include "LMRManip.h"
+#include "LetterCommands.h"
 #include "SpeechCommands.h"
 
 namespace {
@@ -108,6 +109,16 @@ const std::vector<Subcommand> &AllSubcommands() {
          "list the keys the host assigns to its command COMMAND:\n"
          "the number of matches, then each with its modifier and key code",
          RunKey},
+        {"letter", 1, 3, "[--ansi] CHAR [VALUE]",
+         "speak one character: CHAR is a UTF-16 unit (a number), or with\n"
+         "--ansi a text, converted to the ANSI code page, whose first\n"
+         "character is used; VALUE (default 0) is passed to the host",
+         RunLetter},
+        {"reading", 1, 5, "[--ansi] [--room N] CHAR [VALUE]",
+         "print the host's reading of one character, CHAR as for letter\n"
+         "(--ansi: the reading comes back in ANSI); N is the buffer's room\n"
+         "in units or bytes, terminator included (default 1027)",
+         RunReading},
         {"lib-get", 1, 1, "ID", "read library attribute ID of this process", RunLibGet},
         {"lib-set", 2, 2, "ID VALUE",
          "set library attribute ID and print it read back;\n"
