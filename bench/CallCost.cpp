@@ -35,8 +35,17 @@ struct Channel {
     HANDLE speechPostedEvent = OpenEventA(EVENT_ALL_ACCESS, FALSE, SpeechPostedEventName);
     HANDLE section = OpenFileMappingA(FILE_MAP_ALL_ACCESS, FALSE, RequestBlockName);
     RequestBlockHeader *block = (RequestBlockHeader *)MapViewOfFile(section, FILE_MAP_ALL_ACCESS, 0, 0, RequestBlockSize);
+    HANDLE keyTable = OpenFileMappingA(FILE_MAP_READ, FALSE, KeyTableBlockName);
     HWND window;
     UINT message = RegisterWindowMessageA(HostMessageName);
+};
+
+// Command 700 in 12 of the 18 tables (the search still reads all 18), and
+// command 18350 in the first assignment list.
+const char *const KeyTableScript[] = {
+    "keytable version 3", "key 0 65 700", "key 1 66 700", "key 2 67 700", "key 3 68 700",
+    "key 4 69 700", "key 5 70 700", "key 6 71 700", "key 7 72 700", "key 8 73 700",
+    "key 9 74 700", "key 10 75 700", "key 17 76 700", "assign 1 49 18350 3 88",
 };
 
 double Microseconds(LARGE_INTEGER from, LARGE_INTEGER to) {
@@ -102,6 +111,59 @@ void SpeechFloor(Channel &c, const wchar_t *text, size_t units) {
     ReleaseMutex(c.transactionMutex);
 }
 
+void LetterFloor(Channel &c) {
+    ResetEvent(c.speechPostedEvent);
+    IsWindow(c.window);
+    WaitForSingleObject(c.transactionMutex, 2500);
+    WaitForSingleObject(c.blockMutex, 30);
+    DWORD id = GetTickCount();
+    c.block->Command = CommandSpeakLetter;
+    c.block->ResultLength = c.block->AuxWord1 = c.block->AuxWord2 = 0;
+    c.block->RequestId = id;
+    c.block->Character = 'a';
+    c.block->Flags = 0;
+    c.block->Status = 0;
+    ResetEvent(c.replyEvent);
+    ReleaseMutex(c.blockMutex);
+    SetEvent(c.speechPostedEvent);
+    PostMessageA(c.window, c.message, MessageLetter, (LPARAM)id);
+    ReleaseMutex(c.transactionMutex);
+}
+
+void ReadingFloor(Channel &c) {
+    IsWindow(c.window);
+    WaitForSingleObject(c.transactionMutex, 2500);
+    WaitForSingleObject(c.blockMutex, 30);
+    DWORD id = GetTickCount();
+    unsigned char *area = (unsigned char *)c.block + FormattedDataOffset;
+    std::memset(area, 0, FormattedDataSize);
+    c.block->Command = CommandLetterReading;
+    c.block->ResultLength = c.block->AuxWord1 = c.block->AuxWord2 = 0;
+    c.block->RequestId = id;
+    c.block->Character = 'a';
+    c.block->Flags = 0;
+    c.block->Status = StatusPending;
+    ResetEvent(c.replyEvent);
+    ReleaseMutex(c.blockMutex);
+    SendNotifyMessageA(c.window, c.message, MessageReading, (LPARAM)id);
+    WaitForSingleObject(c.replyEvent, 3500);
+    WaitForSingleObject(c.blockMutex, 30);
+    wchar_t reading[16];
+    std::memcpy(reading, area, sizeof reading);
+    ReleaseMutex(c.blockMutex);
+    ReleaseMutex(c.transactionMutex);
+}
+
+// A lookup maps the whole table for the call, asks its mapped size (every
+// read is bounded by it) and unmaps it; the search itself is the library's.
+void KeyLookupFloor(Channel &c) {
+    IsWindow(c.window);
+    const void *view = MapViewOfFile(c.keyTable, FILE_MAP_READ, 0, 0, 0);
+    MEMORY_BASIC_INFORMATION region;
+    VirtualQuery(view, &region, sizeof region);
+    UnmapViewOfFile(view);
+}
+
 void CommandFloor(Channel &c) {
     IsWindow(c.window);
     WaitForSingleObject(c.transactionMutex, 2500);
@@ -157,6 +219,25 @@ std::vector<Kind> Kinds(Library &lib, Channel &c) {
          [&] { lib.LumeralSimpleSpeechW(longText.c_str(), 0, SpeechFlagInsertPauses, 0); },
          [&c] { SpeechFloor(c, longText.c_str(), longText.size()); }},
         {"GetLumeralStatus(2) exchange", [&] { lib.GetLumeralStatus(2, 0); }, [&c] { CommandFloor(c); }},
+        {"LumeralSpeechUnicodeLetter", [&] { lib.LumeralSpeechUnicodeLetter('a', 0); }, [&c] { LetterFloor(c); }},
+        {"GetLumeralUnicodeLetterReading",
+         [&] {
+             wchar_t reading[16];
+             lib.GetLumeralUnicodeLetterReading('a', 0, reading, 16);
+         },
+         [&c] { ReadingFloor(c); }},
+        {"GetLumeralShortcutKey, 18 tables",
+         [&] {
+             unsigned short modifier, key;
+             lib.GetLumeralShortcutKey(700, &modifier, &key, 11);
+         },
+         [&c] { KeyLookupFloor(c); }},
+        {"GetLumeralShortcutKey, list",
+         [&] {
+             unsigned short modifier, key;
+             lib.GetLumeralShortcutKey(18350, &modifier, &key, 0);
+         },
+         [&c] { KeyLookupFloor(c); }},
     };
 }
 
@@ -166,6 +247,7 @@ int main(int argc, char **argv) {
     int iterations = argc > 1 ? std::atoi(argv[1]) : 2000;
     if (iterations < 1) iterations = 1;
     HostProcess host;
+    for (const char *line : KeyTableScript) host.Send(line);
     std::printf("%-40s %8s %11s %11s %11s %11s %7s\n", "kind", "calls", "lib median", "lib p99",
                 "floor med.", "floor p99", "ratio");
     // Load and unload first, while nothing else holds the DLL.
@@ -181,8 +263,9 @@ int main(int argc, char **argv) {
     for (const Kind &kind : Kinds(lib, channel)) {
         Report(kind.name, iterations, kind.library, kind.floor);
         // Let the host work off the posted requests before the next kind.
-        for (std::string seen; !(seen = host.Next("speech", 200)).empty();) {
-        }
+        for (const char *event : {"speech", "letter", "reading"})
+            for (std::string seen; !(seen = host.Next(event, 200)).empty();) {
+            }
     }
     return 0;
 }

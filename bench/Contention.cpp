@@ -20,8 +20,9 @@ namespace {
 
 const char StartEventName[] = "LMRManipContentionStart";
 
-// One client: waits for the start, then alternates its kinds of request
-// until the time is up, and prints "calls failures code:count...".
+// One client: waits for the start, then alternates letter speech and command
+// exchanges until the time is up, and prints "calls code:count...", where a
+// count is of calls that failed with that LastError code.
 int RunClient(DWORD milliseconds) {
     HANDLE start = OpenEventA(SYNCHRONIZE, FALSE, StartEventName);
     Library lib;
@@ -30,8 +31,7 @@ int RunClient(DWORD milliseconds) {
     int calls = 0, lastError = 0;
     DWORD begin = GetTickCount();
     while (GetTickCount() - begin < milliseconds) {
-        bool ok = (calls % 2 == 0) ? lib.LumeralSimpleSpeechW(L"contention", 0, 0, 0) == 1
-                                   : lib.GetLumeralStatus(2, 0) != -1;
+        bool ok = (calls % 2 == 0) ? lib.LumeralSpeechUnicodeLetter('a', 0) != 0 : lib.GetLumeralStatus(2, 0) != -1;
         ++calls;
         int error = lib.GetLumeralLastError();
         if (!ok || error != lastError) ++failures[error];
@@ -97,7 +97,7 @@ int main(int argc, char **argv) {
                 "failures (LastError:count)");
     for (int clients : {1, 2, 4, 8}) {
         RunRound(clients, milliseconds);
-        for (std::string seen; !(seen = host.Next("speech", 200)).empty();) {
+        for (std::string seen; !(seen = host.Next("letter", 200)).empty();) {
         }
     }
     return 0;
