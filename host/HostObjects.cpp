@@ -33,8 +33,8 @@ HANDLE OpenManualEvent(const char *name, BOOL signalled, const char *what) {
     return Checked(CreateEventA(nullptr, TRUE, signalled, name), what);
 }
 
-// Creates or opens a paging-file section and maps all of it read-write.
-// Null on failure, with the error in `error`.
+}  // namespace
+
 void *MapSection(const char *name, DWORD size, HANDLE &mapping, bool &created, DWORD &error) {
     mapping = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, size, name);
     error = GetLastError();
@@ -48,6 +48,8 @@ void *MapSection(const char *name, DWORD size, HANDLE &mapping, bool &created, D
     }
     return view;
 }
+
+namespace {
 
 // Formatted as the library formats a block it creates, so clients find the
 // same layout whichever side came first.

@@ -27,6 +27,10 @@ extern ChannelObjects g_Channel;
 // True when a HostInfoBlock exists and names a live window.
 bool AnotherHostRunning();
 
+// Creates or opens a paging-file section and maps all of it read-write.
+// Null on failure, with the error in `error`.
+void *MapSection(const char *name, DWORD size, HANDLE &mapping, bool &created, DWORD &error);
+
 // Creates or opens the mutexes, events and request block; reports a warning
 // for each that is unavailable and goes on without it.
 void OpenChannelObjects();

@@ -63,7 +63,8 @@ bool ParseDigits(const char *digits, int base, uint64_t max, uint64_t &value) {
     return true;
 }
 
-// Decimal or 0x-hex, at most `max`.
+}  // namespace
+
 bool ParseUnsigned(const std::string &text, uint64_t max, uint32_t &value) {
     bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
     uint64_t parsed;
@@ -71,6 +72,8 @@ bool ParseUnsigned(const std::string &text, uint64_t max, uint32_t &value) {
     value = (uint32_t)parsed;
     return true;
 }
+
+namespace {
 
 // A reply word: any unsigned 32-bit number, or a negative decimal stored as
 // its two's complement, as the library reads the words back as ints.
@@ -197,6 +200,74 @@ bool ParseSync(const std::vector<std::string> &tokens, SyncSetting &sync, std::s
     return true;
 }
 
+// Appends a run of UTF-8 as UTF-16; false when it is not UTF-8.
+bool AppendUtf8(const std::string &utf8, std::wstring &units) {
+    if (utf8.empty()) return true;
+    int count = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), (int)utf8.size(), nullptr, 0);
+    if (count <= 0) return false;
+    size_t at = units.size();
+    units.resize(at + count);
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), (int)utf8.size(), &units[at], count);
+    return true;
+}
+
+// A reading's TEXT: UTF-8, where \uXXXX stands for any UTF-16 unit (so a
+// zero unit or a blank can be written) and \\ for a backslash.
+bool DecodeReadingText(const std::string &text, std::wstring &units, std::string &error) {
+    std::string run;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\') {
+            run += text[i];
+            continue;
+        }
+        if (!AppendUtf8(run, units)) return Fail(error, "not UTF-8: '" + text + "'");
+        run.clear();
+        uint64_t unit;
+        if (text.compare(i, 2, "\\\\") == 0) {
+            unit = '\\';
+            i += 1;
+        } else if (text.compare(i, 2, "\\u") == 0 && i + 6 <= text.size() &&
+                   ParseDigits(text.substr(i + 2, 4).c_str(), 16, UINT16_MAX, unit)) {
+            i += 5;
+        } else {
+            return Fail(error, "bad escape in '" + text + "' (use \\uXXXX or \\\\)");
+        }
+        units += (wchar_t)unit;
+    }
+    return AppendUtf8(run, units) || Fail(error, "not UTF-8: '" + text + "'");
+}
+
+// reading CHAR TEXT [length=N]
+bool ParseReading(const std::vector<std::string> &tokens, ReadingRule &rule, std::string &error) {
+    if (tokens.size() < 3 || tokens.size() > 4) return Fail(error, "'reading' takes CHAR TEXT [length=N]");
+    if (!ParseUnsigned(tokens[1], UINT32_MAX, rule.character)) return BadNumber(error, tokens[1]);
+    if (!DecodeReadingText(tokens[2], rule.text, error)) return false;
+    if (tokens.size() == 4) {
+        if (tokens[3].compare(0, 7, "length=") != 0) return Fail(error, "unknown option '" + tokens[3] + "'");
+        if (!ParseUnsigned(tokens[3].substr(7), UINT32_MAX, rule.length)) return BadNumber(error, tokens[3]);
+        rule.setsLength = true;
+    }
+    return true;
+}
+
+// reading-mode answer|late=MS|delay=MS|fail|never
+bool ParseReadingMode(const std::vector<std::string> &tokens, ReadingMode &mode, std::string &error) {
+    const char *usage = "'reading-mode' takes answer, late=MS, delay=MS, fail or never";
+    if (tokens.size() != 2) return Fail(error, usage);
+    const std::string &word = tokens[1];
+    if (word == "answer" || word == "fail" || word == "never") {
+        mode.answer = word == "answer" ? ReadingAnswer::Answer
+                      : word == "fail" ? ReadingAnswer::Fail
+                                       : ReadingAnswer::Never;
+        return true;
+    }
+    size_t equals = word.find('=');
+    std::string key = word.substr(0, equals);
+    if (equals == std::string::npos || (key != "late" && key != "delay")) return Fail(error, usage);
+    mode.answer = key == "late" ? ReadingAnswer::Late : ReadingAnswer::Delay;
+    return ParseUnsigned(word.substr(equals + 1), UINT32_MAX, mode.ms) || BadNumber(error, word);
+}
+
 bool Matches(const ReplyRule &rule, uint16_t command, uint32_t param2) {
     return (rule.anyCommand || rule.command == command) && (rule.anyId || rule.id == param2);
 }
@@ -227,6 +298,18 @@ bool ParseDirective(const std::string &line, Directive &directive, std::string &
     if (name == "sync") {
         directive.kind = DirectiveKind::Sync;
         return ParseSync(tokens, directive.sync, error);
+    }
+    if (IsKeyTableDirective(name)) {
+        directive.kind = DirectiveKind::KeyTable;
+        return ParseKeyTableDirective(tokens, directive.keyTable, error);
+    }
+    if (name == "reading") {
+        directive.kind = DirectiveKind::Reading;
+        return ParseReading(tokens, directive.reading, error);
+    }
+    if (name == "reading-mode") {
+        directive.kind = DirectiveKind::ReadingMode;
+        return ParseReadingMode(tokens, directive.readingMode, error);
     }
     return Fail(error, "unknown directive '" + name + "'");
 }

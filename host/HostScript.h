@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "KeyTable.h"
+
 // How one command exchange is answered.
 struct ReplyRule {
     bool anyCommand = false;
@@ -33,7 +35,28 @@ struct SpeakingSetting {
     uint32_t hang = 0;
 };
 
-enum class DirectiveKind { Nothing, Ready, Publish, Reply, Reset, Quit, Speaking, Sync };
+// The reading given for one character, and the ResultLength written with
+// it (the text's length unless set apart).
+struct ReadingRule {
+    uint32_t character = 0;
+    std::wstring text;
+    bool setsLength = false;
+    uint32_t length = 0;
+};
+
+// How reading requests are answered: at once; written at once but signalled
+// `ms` later; written and signalled `ms` later; written with Status bit 15
+// left set; or not at all.
+enum class ReadingAnswer { Answer, Late, Delay, Fail, Never };
+
+struct ReadingMode {
+    ReadingAnswer answer = ReadingAnswer::Answer;
+    uint32_t ms = 0;
+};
+
+enum class DirectiveKind {
+    Nothing, Ready, Publish, Reply, Reset, Quit, Speaking, Sync, KeyTable, Reading, ReadingMode
+};
 
 struct Directive {
     DirectiveKind kind = DirectiveKind::Nothing;
@@ -41,11 +64,17 @@ struct Directive {
     ReplyRule rule;            // reply
     SpeakingSetting speaking;  // speaking
     SyncSetting sync;          // sync
+    KeyTableEdit keyTable;     // keytable, keytable-raw, key, assign
+    ReadingRule reading;       // reading
+    ReadingMode readingMode;   // reading-mode
 };
 
 // Blank and comment lines give DirectiveKind::Nothing. False with a message
 // in `error` when the line is not a directive.
 bool ParseDirective(const std::string &line, Directive &directive, std::string &error);
+
+// Decimal or 0x-hex, at most `max`.
+bool ParseUnsigned(const std::string &text, uint64_t max, uint32_t &value);
 
 // The script name of a command code, or null for a code without one.
 const char *CommandName(uint16_t command);

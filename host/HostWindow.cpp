@@ -1,5 +1,6 @@
 #include "HostWindow.h"
 
+#include "Letters.h"
 #include "Report.h"
 #include "ScriptInput.h"
 #include "Speech.h"
@@ -24,6 +25,8 @@ LRESULT HandleHostMessage(HWND window, WPARAM code, LPARAM lparam) {
     case MessageSpeech: TakeSpeechRequest(window, (uint32_t)lparam); return 0;
     case MessageStop: StopSpeaking((uint32_t)lparam); return 0;
     case MessageSpeakingQuery: return AnswerSpeakingQuery();
+    case MessageLetter: TakeLetterRequest((uint32_t)lparam); return 0;
+    case MessageReading: QueueReadingRequest((uint32_t)lparam); return 0;
     default: ReportHostMessage((uint32_t)code, (uint32_t)lparam); return 0;
     }
 }

@@ -2,6 +2,8 @@
 // channel as a script says, and reports what the library sends it.
 #include <windows.h>
 
+#include <shellapi.h>
+
 #include <stdio.h>
 #include <string.h>
 
@@ -13,6 +15,7 @@
 #include "HostObjects.h"
 #include "HostScript.h"
 #include "HostWindow.h"
+#include "Letters.h"
 #include "Report.h"
 #include "ScriptInput.h"
 
@@ -58,8 +61,43 @@ constexpr const char *Usage =
     "                      ReplyEvent (ack=on, the default) and SyncDoneEvent is\n"
     "                      set MS ms later (default 0), or never; a stop\n"
     "                      finishes it at once\n"
+    "  keytable version 2|3 [offset=N] [size=N]\n"
+    "                      (re)publish the KeyTableBlock: a valid header of that\n"
+    "                      version with TablesOffset N (default 64), in a section\n"
+    "                      of N bytes (default: the offset plus the tables area,\n"
+    "                      9168 bytes in version 2, 11216 in version 3), every\n"
+    "                      entry and record 0. No key table is published until\n"
+    "                      this line is given.\n"
+    "  keytable off        withdraw it (a client holding it open keeps it alive)\n"
+    "  key POSITION KEYCODE COMMAND\n"
+    "                      key table POSITION (0..17; 14..17 belong to version 3)\n"
+    "                      runs COMMAND (0..65535) on KEYCODE (0..255)\n"
+    "  assign LIST RECORD COMMAND MODIFIER KEYCODE\n"
+    "                      fill record RECORD (from 0) of assignment list LIST:\n"
+    "                      1 has 100 records (ids 18301..18399), 2 has 50\n"
+    "                      (19100..19149), 3 has 100 (18500..18599); values\n"
+    "                      0..65535, KEYCODE 0 meaning no key\n"
+    "  keytable-raw OFFSET VALUE WIDTH\n"
+    "                      write VALUE as WIDTH (1, 2 or 4) little-endian bytes at\n"
+    "                      byte OFFSET of the block, e.g. to damage the header\n"
+    "                      (TablesOffset 0, FormatVersion 4, EntryBytes 8,\n"
+    "                      EntriesPerTable 10, BaseTableCount 14)\n"
+    "  reading CHAR TEXT [length=N]\n"
+    "                      the reading of character CHAR (a number) is TEXT, in\n"
+    "                      UTF-8, where \\uXXXX is any UTF-16 unit (\\u0000 a zero\n"
+    "                      unit, \\u0020 a blank) and \\\\ a backslash; ResultLength\n"
+    "                      is N (default: the text's length in UTF-16 units).\n"
+    "                      Without a rule a character reads as itself.\n"
+    "  reading-mode answer|late=MS|delay=MS|fail|never\n"
+    "                      answer readings at once (the default); write the\n"
+    "                      reply at once but set ReplyEvent MS ms later; write\n"
+    "                      and signal it MS ms later; write it with Status bit\n"
+    "                      15 left set (failure); or never answer\n"
     "  quit                end the host\n"
     "Numbers are decimal or 0x-hex; reply words may also be negative decimal.\n"
+    "key and assign write relative to the TablesOffset that the table was\n"
+    "published with; key-table writes outside the section are refused with a\n"
+    "warning.\n"
     "\n"
     "Exit codes: 0 ended normally, 1 could not start, 2 bad option or script\n"
     "line, 3 another host is running.\n";
@@ -169,6 +207,7 @@ int RunHost(const Options &options) {
     }
     StartState state = ApplyStartScript(options.script);
     StartCommandServer();
+    StartReadingServer();
     PublishHostInfo(state.publish ? window : nullptr);
     SetHostReady(state.ready);
     ReportStarted((uint32_t)(ULONG_PTR)window, GetCurrentProcessId());
@@ -180,6 +219,8 @@ int RunHost(const Options &options) {
     PublishWindow(nullptr);
     SetHostReady(false);
     StopCommandServer();
+    WithdrawKeyTable();
+    StopReadingServer();
     CloseChannelObjects();
     ReportStopped();
     return ExitStopped;
@@ -187,10 +228,19 @@ int RunHost(const Options &options) {
 
 }  // namespace
 
-int main(int argc, char **argv) {
+// The words come from the wide command line, as UTF-8, so that a script
+// line given with -e keeps every character whatever the ANSI code page.
+int main() {
+    int count = 0;
+    wchar_t **wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::vector<std::string> words;
+    for (int i = 0; wide && i < count; ++i) words.push_back(Utf8(wide[i], lstrlenW(wide[i])));
+    LocalFree(wide);
+    std::vector<char *> argv;
+    for (std::string &word : words) argv.push_back(&word[0]);
     Options options;
     int exitCode;
-    if (!ReadCommandLine(argc, argv, options, exitCode)) return exitCode;
+    if (!ReadCommandLine((int)argv.size(), argv.data(), options, exitCode)) return exitCode;
     if (AnotherHostRunning()) {
         fprintf(stderr, "lmrhost: another host is running\n");
         return ExitHostRunning;

@@ -155,7 +155,21 @@ void ReportSubscription(const char *event, uint32_t wparam, uint32_t lparam) {
     Emit(event, event, {NumberField("wparam", wparam), NumberField("lparam", lparam)});
 }
 
+std::vector<Field> LetterRequestFields(const LetterFields &letter) {
+    return {NumberField("requestId", letter.requestId), NumberField("current", letter.current ? 1 : 0),
+            NumberField("character", letter.character), NumberField("value", letter.value),
+            TextField("letter", letter.text)};
+}
+
 }  // namespace
+
+std::string Utf8(const wchar_t *text, int units) {
+    if (units <= 0) return "";
+    int bytes = WideCharToMultiByte(CP_UTF8, 0, text, units, nullptr, 0, nullptr, nullptr);
+    std::string converted(bytes, '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, units, &converted[0], bytes, nullptr, nullptr);
+    return converted;
+}
 
 void InitReports(bool json) {
     g_Json = json;
@@ -201,6 +215,16 @@ void ReportStop(uint32_t lparam) { Emit("stop", "stop", {NumberField("lparam", l
 void ReportSyncDone() { Emit("sync-done", "sync-done", {}); }
 
 void ReportSpeakingQuery(uint32_t answer) { Emit("speaking", "speaking", {NumberField("answer", answer)}); }
+
+void ReportLetter(const LetterFields &letter) { Emit("letter", "letter", LetterRequestFields(letter)); }
+
+void ReportReading(const LetterFields &request, const ReadingReply &reply) {
+    std::vector<Field> fields = LetterRequestFields(request);
+    fields.insert(fields.end(), {TextField("mode", reply.mode),
+                                 NumberField("status", reply.status, FieldKind::Status),
+                                 NumberField("length", reply.length), TextField("reading", reply.text)});
+    Emit("reading", "reading", fields);
+}
 
 void ReportApplied(const std::string &line) { Emit("applied", "applied", {TextField("line", line)}); }
 

@@ -21,6 +21,9 @@ struct AnswerFields {
     uint32_t words[4];
 };
 
+// `units` UTF-16 units of `text` as UTF-8, for the reports.
+std::string Utf8(const wchar_t *text, int units);
+
 void InitReports(bool json);
 
 void ReportStarted(uint32_t window, uint32_t pid);
@@ -50,6 +53,28 @@ void ReportSpeech(const SpeechFields &speech);
 void ReportStop(uint32_t lparam);
 void ReportSyncDone();
 void ReportSpeakingQuery(uint32_t answer);
+
+// A letter or reading request as read from the request block; `text` is
+// the character in UTF-8 when it is one.
+struct LetterFields {
+    uint32_t requestId;
+    bool current;  // RequestId and Command are the message's
+    uint32_t character;
+    uint32_t value;
+    std::string text;
+};
+
+// What the host left in the block for a reading request.
+struct ReadingReply {
+    const char *mode;  // answer, late, delay, fail or never
+    uint16_t status;
+    uint32_t length;   // ResultLength
+    std::string text;  // the reading written, in UTF-8
+};
+
+void ReportLetter(const LetterFields &letter);
+void ReportReading(const LetterFields &request, const ReadingReply &reply);
+
 void ReportApplied(const std::string &line);
 void ReportError(const std::string &message);
 void ReportWarning(const std::string &message);

@@ -4,6 +4,7 @@
 
 #include "HostObjects.h"
 #include "HostWindow.h"
+#include "Letters.h"
 #include "Report.h"
 #include "Speech.h"
 
@@ -49,6 +50,9 @@ void ApplyDirective(const Directive &directive) {
     case DirectiveKind::Quit: CloseHostWindow(); break;
     case DirectiveKind::Speaking: SetSpeakingAnswer(directive.speaking); break;
     case DirectiveKind::Sync: SetSyncBehaviour(directive.sync); break;
+    case DirectiveKind::KeyTable: ApplyKeyTableEdit(directive.keyTable); break;
+    case DirectiveKind::Reading: SetReading(directive.reading); break;
+    case DirectiveKind::ReadingMode: SetReadingMode(directive.readingMode); break;
     }
 }
 

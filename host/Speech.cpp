@@ -14,14 +14,6 @@ SpeakingSetting g_Speaking;
 SyncSetting g_Sync;
 HWND g_PendingSync;  // set while a synchronous speech is under way
 
-std::string Utf8(const wchar_t *text, int units) {
-    if (units <= 0) return "";
-    int bytes = WideCharToMultiByte(CP_UTF8, 0, text, units, nullptr, 0, nullptr, nullptr);
-    std::string converted(bytes, '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text, units, &converted[0], bytes, nullptr, nullptr);
-    return converted;
-}
-
 // The text at the start of the data area, up to its NUL or the area's end.
 void ReadSpeechText(const RequestBlockHeader *block, SpeechFields &speech) {
     uint32_t offset, bytes;

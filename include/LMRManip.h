@@ -127,6 +127,40 @@ LMRMANIP_API int  WINAPI IsLumeralSpeakingNow(void);
 /* 1 when the last synchronous speech of any client has finished. */
 LMRMANIP_API int  WINAPI HasSyncSpeechDone(void);
 
+/* Host key assignments. Returns how many key and modifier combinations the
+ * host assigns to `command` (0 to 12, in the host's table order) and reports
+ * match number `index` (from 0): `modifier` receives its modifier code and
+ * `key` its key code, both 0 when `index` names no match. Either pointer may
+ * be NULL; it is then not written. A missing host or key table, or a table
+ * whose header is unknown or whose size does not hold its tables, gives 0.
+ * Never changes the last error. */
+LMRMANIP_API int  WINAPI GetLumeralShortcutKey(unsigned int command, unsigned short *modifier,
+                                               unsigned short *key, int index);
+/* Letters. `character` is a UTF-16 code unit; all 32 bits reach the host
+ * unchanged, and so does `value`. The ANSI forms use the first character of
+ * `text` (one or two bytes), converted with the calling thread's code page;
+ * of a character that converts to two units only the first is used.
+ * Results: non-zero on success, 0 on failure.
+ * LumeralSpeech*Letter hands the character to the host to speak and returns
+ * without waiting for it; a failed post returns 0 with the last error
+ * unchanged.
+ * Get*LetterReading waits up to the reply time-out for the host's reading of
+ * the character. `count` is the buffer's room in UTF-16 units and `size` in
+ * bytes, the terminator included: at most count - 1 units or size - 1 bytes
+ * of the reading are stored (an ANSI reading may be cut inside a double-byte
+ * character), followed by a terminator. A count or size below 1 is
+ * LMR_ERR_INVALID_ARGUMENT. A reply that comes after the time-out but before
+ * the call looks at the block again is still taken by the Unicode form: it
+ * returns 0 with LMR_ERR_BUSY and the buffer holds the reading; the ANSI form
+ * then leaves its buffer untouched. On every other failure the buffer is left
+ * as it was. A request block whose header does not describe a data area
+ * inside the block is reported as LMR_ERR_NOT_INITIALISED before anything is
+ * placed (the letter speech calls do not use the data area). */
+LMRMANIP_API int  WINAPI LumeralSpeechUnicodeLetter(int character, int value);
+LMRMANIP_API int  WINAPI LumeralSpeechAnsiLetter(const char *text, int value);
+LMRMANIP_API int  WINAPI GetLumeralUnicodeLetterReading(int character, int value, wchar_t *buffer, int count);
+LMRMANIP_API int  WINAPI GetLumeralAnsiLetterReading(const char *text, int value, char *buffer, int size);
+
 #ifdef __cplusplus
 }
 #endif

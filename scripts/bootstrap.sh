@@ -9,7 +9,7 @@ ROOT=$(cd "$(dirname "$0")/.." && pwd)
 if [ "$(id -u)" -eq 0 ]; then SUDO=; else SUDO=sudo; fi
 
 need_packages() {
-    for p in cmake g++ g++-mingw-w64-i686 wine wine64 wine32:i386 googletest clang-14 lld-14 llvm-14; do
+    for p in cmake g++ libbenchmark-dev g++-mingw-w64-i686 wine wine64 wine32:i386 googletest clang-14 lld-14 llvm-14; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || return 0
     done
     return 1
@@ -21,7 +21,18 @@ fi
 if need_packages; then
     $SUDO apt-get update -q
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends \
-        cmake make g++-mingw-w64-i686 wine wine64 wine32:i386 googletest clang-14 lld-14 llvm-14
+        cmake make g++ libbenchmark-dev g++-mingw-w64-i686 wine wine64 wine32:i386 googletest \
+        clang-14 lld-14 llvm-14
+fi
+
+# The letter tests under the system code page 932 run with
+# LC_ALL=ja_JP.UTF-8, a locale that glibc must have.
+if ! locale -a 2>/dev/null | grep -qiE '^ja_JP\.utf-?8$'; then
+    if ! dpkg-query -W -f='${Status}' locales 2>/dev/null | grep -q 'install ok installed'; then
+        $SUDO apt-get update -q
+        DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends locales
+    fi
+    $SUDO localedef -i ja_JP -f UTF-8 ja_JP.UTF-8
 fi
 
 mkdir -p "$BUILD_DIR"

@@ -22,6 +22,7 @@ trap cleanup EXIT
 # The host reads script lines from its stdin; keep it open until the end.
 wine "$BIN/lmrhost.exe" -e "reply attribute 7 words=42" -e "reply get-status 2 words=1" \
     -e "sync done=500" -e "speaking 1" \
+    -e "keytable version 2" -e "key 0 65 700" -e "key 4 65 700" \
     <"$FIFO" >"$HOST_LOG" 2>&1 &
 HOST_PID=$!
 exec 3>"$FIFO"
@@ -46,6 +47,9 @@ client status 2
 client set-status 4 7 9
 client voice-stopped
 client subscribe 5 7
+client key 700
+client letter 65 7
+client reading 65
 
 echo quit >&3
 wait "$HOST_PID" || true

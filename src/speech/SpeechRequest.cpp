@@ -24,8 +24,9 @@ constexpr DWORD MaxTextUnits = 32000;
 struct PreparedText {
     const wchar_t *text;
     DWORD length;
-    wchar_t *longCopy;     // copy of a UTF-16 text over MaxTextUnits
-    uint16_t *pauseOutput; // output of pause insertion
+    wchar_t shortText[AnsiStackBytes];  // a short ANSI text, converted
+    wchar_t *longText;                  // a long text: cut copy or converted ANSI
+    uint16_t *pauseOutput;              // output of pause insertion
 };
 
 int Failed(LONG code) {
@@ -40,8 +41,9 @@ void HeapRelease(void *memory) {
 }
 
 // The ANSI text up to Length bytes or its first NUL, cut at MaxTextUnits
-// bytes, converted with `codePage`. `wide` has room for MaxTextUnits + 1.
-void PrepareAnsiText(const SpeechRequest *request, UINT codePage, wchar_t *wide, PreparedText *prepared) {
+// bytes, converted with `codePage`. A short text stays on the stack; a long
+// one is converted on the heap, so that no call needs a large stack frame.
+void PrepareAnsiText(const SpeechRequest *request, UINT codePage, PreparedText *prepared) {
     const char *text = (const char *)request->Text;
     DWORD length = request->Length;
     if (!length || !text) return;
@@ -57,7 +59,9 @@ void PrepareAnsiText(const SpeechRequest *request, UINT codePage, wchar_t *wide,
     }
     DWORD n = CopyUpToNul(ansi, text, kept);
     ansi[n] = 0;
-    if (AnsiToWide(wide, ansi, (int)n + 1, codePage)) {
+    wchar_t *wide = prepared->shortText;
+    if (ansi != stackCopy) wide = prepared->longText = (wchar_t *)HeapZeroed((n + 1) * sizeof(wchar_t));
+    if (wide && AnsiToWide(wide, ansi, (int)n + 1, codePage)) {
         prepared->text = wide;
         prepared->length = (DWORD)lstrlenW(wide);
     }
@@ -72,7 +76,7 @@ void PrepareWideText(const SpeechRequest *request, PreparedText *prepared) {
     wchar_t *copy = (wchar_t *)HeapZeroed((MaxTextUnits + 1) * sizeof(wchar_t));
     if (!copy) return;  // the caller's text is used as it is
     CopyUpToNul(copy, text, MaxTextUnits);
-    prepared->text = prepared->longCopy = copy;
+    prepared->text = prepared->longText = copy;
 }
 
 // Pause insertion on a short text; true when the text was rewritten.
@@ -178,9 +182,8 @@ extern "C" int WINAPI LumeralSpeech(const SpeechRequest *request) {
     if (request->Flags & SpeechFlagSync) ResetEvent(c.SyncDoneEvent);
 
     PreparedText prepared = {};
-    wchar_t wide[MaxTextUnits + 1];
     if (request->IsAnsi || !request->Text)
-        PrepareAnsiText(request, codePage, wide, &prepared);
+        PrepareAnsiText(request, codePage, &prepared);
     else
         PrepareWideText(request, &prepared);
     if ((request->Flags & SpeechFlagInsertPauses) && InsertPauses(&prepared)) block->Flags |= SpeechFlagTagged;
@@ -189,7 +192,7 @@ extern "C" int WINAPI LumeralSpeech(const SpeechRequest *request) {
 
     SetEvent(c.SpeechPostedEvent);
     PostMessageA(c.HostWindow, c.HostMessage, MessageSpeech, (LPARAM)requestId);
-    HeapRelease(prepared.longCopy);
+    HeapRelease(prepared.longText);
     HeapRelease(prepared.pauseOutput);
     ReleaseMutex(c.TransactionMutex);
 

@@ -2,22 +2,16 @@
 // every way an exchange fails.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 
 #include "support/HostProcess.h"
 #include "support/Library.h"
 #include "support/SharedObjects.h"
+#include "support/Timing.h"
 
 using namespace channel;
-using std::chrono::milliseconds;
-using Clock = std::chrono::steady_clock;
 
 namespace {
-
-long long ElapsedMs(Clock::time_point start) {
-    return std::chrono::duration_cast<milliseconds>(Clock::now() - start).count();
-}
 
 struct PlacementCase {
     const char *call;

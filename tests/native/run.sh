@@ -13,3 +13,6 @@ $CXX $SANITIZE "$OUT/probe.cpp" -o "$OUT/probe" 2>/dev/null || SANITIZE=
 $CXX $FLAGS $SANITIZE "$SRC/tests/native/PauseTagsNative.cpp" "$SRC/src/speech/PauseTags.cpp" \
     -o "$OUT/pause_tags_native"
 "$OUT/pause_tags_native"
+$CXX $FLAGS $SANITIZE "$SRC/tests/native/KeyTableSearchNative.cpp" "$SRC/src/keys/KeyTableSearch.cpp" \
+    -o "$OUT/key_table_search_native"
+"$OUT/key_table_search_native"

@@ -126,3 +126,11 @@ TEST(CodePage, PauseLimitAppliesToTheConvertedLength) {
     std::u16string area = AreaText(block);
     EXPECT_EQ(GetACP() == 932 ? 1100u + 9 : 2202u, area.size());
 }
+
+// The run under LC_ALL=ja_JP.UTF-8 says which code page it expects, so that
+// it cannot pass on the cases of another one.
+TEST(CodePage, RunHasTheSystemCodePageItExpects) {
+    const char *expected = std::getenv("LMR_EXPECT_ACP");
+    if (!expected) GTEST_SKIP() << "the run expects no particular code page";
+    EXPECT_EQ((UINT)std::atoi(expected), GetACP());
+}

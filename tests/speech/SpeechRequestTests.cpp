@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
+#include <thread>
 
 #include "speech/SpeechSupport.h"
 #include "support/HostProcess.h"
@@ -149,9 +151,10 @@ TEST(SpeechRequest, HeapOnlyForLongTextsAndPauses) {
         {"UTF-16 32000 units", Letters(32000), "", 0, {}},
         {"UTF-16 32001 units", Letters(32001), "", 0, {64002}},
         {"ANSI 2047 bytes", u"", AnsiLetters(2047), 0, {}},
-        {"ANSI 2048 bytes", u"", AnsiLetters(2048), 0, {2049}},
+        // The bytes, then their conversion.
+        {"ANSI 2048 bytes", u"", AnsiLetters(2048), 0, {2049, 4098}},
         // Only 32000 bytes go on, so no more is taken for them.
-        {"ANSI 100000 bytes", u"", AnsiLetters(100000), 0, {32001}},
+        {"ANSI 100000 bytes", u"", AnsiLetters(100000), 0, {32001, 64002}},
         {"pauses on 10 units", u"abcd efghi", "", SpeechFlagInsertPauses, {62}},
     };
     Library lib;
@@ -312,4 +315,42 @@ TEST(SpeechRequest, BusyLocks) {
         EXPECT_TRUE(MutexIsFree(TransactionMutexName));
     }
     EXPECT_EQ("", host.Next("speech", 200));
+}
+
+namespace {
+
+constexpr unsigned char Paint = 0xA5;
+constexpr size_t PaintedBytes = 256 * 1024;
+
+// How deep below this function's frame `call` wrote on the stack: the span
+// is painted first (downwards, as the stack grows), then the deepest byte
+// that no longer holds the paint is found.
+size_t __attribute__((noinline)) StackBytesUsedBy(const std::function<void()> &call) {
+    // Volatile, so the painting stays a downward walk the guard page follows.
+    volatile unsigned char *top = (volatile unsigned char *)((uintptr_t)__builtin_frame_address(0) - 1024);
+    for (size_t i = 0; i < PaintedBytes; ++i) *(top - i) = Paint;
+    call();
+    size_t depth = PaintedBytes;
+    while (depth > 0 && *(top - (depth - 1)) == Paint) --depth;
+    return depth;
+}
+
+}  // namespace
+
+// A client may call from a thread with a small stack: no request may need
+// more than a few kilobytes of it, whatever its text.
+TEST(SpeechRequest, UsesLittleOfTheCallersStack) {
+    Library lib;
+    HostProcess host;
+    const std::string longAnsi = AnsiLetters(32001), shortAnsi = AnsiLetters(2000) + " x";
+    const std::u16string wide = Letters(40000);
+    const SpeechRequest requests[] = {AnsiRequest(longAnsi), AnsiRequest(shortAnsi, SpeechFlagInsertPauses),
+                                      WideRequest(wide)};
+    for (const SpeechRequest &request : requests) {
+        size_t used = 0;
+        std::thread caller([&] { used = StackBytesUsedBy([&] { EXPECT_EQ(1, lib.LumeralSpeech(&request)); }); });
+        caller.join();
+        EXPECT_FALSE(host.Next("speech").empty());
+        EXPECT_LT(used, 32u * 1024) << "Length " << request.Length << " used " << used << " bytes of stack";
+    }
 }

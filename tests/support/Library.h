@@ -30,6 +30,11 @@ struct Library {
     LMR_EXPORT(IsLumeralVoiceStopped);
     LMR_EXPORT(GetLumeralStatus);
     LMR_EXPORT(SetLumeralStatus);
+    LMR_EXPORT(GetLumeralShortcutKey);
+    LMR_EXPORT(LumeralSpeechAnsiLetter);
+    LMR_EXPORT(LumeralSpeechUnicodeLetter);
+    LMR_EXPORT(GetLumeralAnsiLetterReading);
+    LMR_EXPORT(GetLumeralUnicodeLetterReading);
     LMR_EXPORT(LumeralCommand);
     LMR_EXPORT(RegisterEventMessage);
     LMR_EXPORT(UnregisterEventMessage);

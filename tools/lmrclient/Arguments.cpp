@@ -57,6 +57,20 @@ std::string Utf8FromWide(const wchar_t *text) {
     return converted;
 }
 
+std::string AnsiFromWide(const std::wstring &text) {
+    int bytes = WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string converted(bytes > 0 ? bytes - 1 : 0, '\0');
+    if (bytes > 1) WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, &converted[0], bytes, nullptr, nullptr);
+    return converted;
+}
+
+std::wstring WideFromAnsi(const std::string &text) {
+    int units = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
+    std::wstring converted(units > 0 ? units - 1 : 0, L'\0');
+    if (units > 1) MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, &converted[0], units);
+    return converted;
+}
+
 std::wstring WideFromUtf8(const std::string &text) {
     int units = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0);
     std::wstring converted(units > 0 ? units - 1 : 0, L'\0');

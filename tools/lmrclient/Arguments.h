@@ -23,5 +23,8 @@ int NumberAt(const Arguments &args, size_t index);
 // Text conversions for the words of the command line, kept as UTF-8.
 std::string Utf8FromWide(const wchar_t *text);
 std::wstring WideFromUtf8(const std::string &text);
+// ANSI text in the process's code page.
+std::string AnsiFromWide(const std::wstring &text);
+std::wstring WideFromAnsi(const std::string &text);
 
 #endif

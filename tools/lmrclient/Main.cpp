@@ -43,12 +43,15 @@ const char OutputText[] =
     "  result: N                  the answer of the call\n"
     "  second: N                  voice-stopped only: the second answer\n"
     "  notified: yes|no           say --notify only: whether the event was set\n"
+    "  match I: modifier M key K  key only: one line per match, from 0\n"
+    "  reading: TEXT              reading only: the reading, in UTF-8\n"
     "  last error: CODE (...)     GetLumeralLastError() after the call\n";
 
 const char ExitCodesText[] =
     "Exit codes:\n"
     "  0     the call succeeded\n"
-    "  1     alive, ready, subscribe, unsubscribe, say or sync-done answered 0\n"
+    "  1     alive, ready, subscribe, unsubscribe, say, sync-done, letter or\n"
+    "        reading answered 0\n"
     "        (1 is also ErrHostNotFound, below)\n"
     "  64    usage error; the message and the usage go to stderr\n"
     "  CODE  the call failed: the non-zero LastError code, one of\n";

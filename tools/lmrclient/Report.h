@@ -15,7 +15,7 @@ struct Reply {
     bool hasSecond = false;
     int second = 0;
     bool zeroIsFailure = false;  // yes/no questions: a "no" fails the run
-    std::string note;            // a further line, e.g. "notified: yes"
+    std::string note;            // further lines, e.g. "notified: yes"
 };
 
 // "0 (none)", "4 (ErrNoReply: the host did not reply in time)".

@@ -67,13 +67,6 @@ SayOptions ReadSayOptions(const Arguments &args) {
     return options;
 }
 
-std::string AnsiFromWide(const std::wstring &text) {
-    int bytes = WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
-    std::string converted(bytes > 0 ? bytes - 1 : 0, '\0');
-    if (bytes > 1) WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, &converted[0], bytes, nullptr, nullptr);
-    return converted;
-}
-
 // The full request: synchronous with a completion event, waited for here.
 Reply SayAndWaitForCompletion(const SayOptions &options, const std::wstring &wide, const std::string &ansi) {
     HANDLE done = CreateEventA(nullptr, TRUE, FALSE, nullptr);

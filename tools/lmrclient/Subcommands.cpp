@@ -1,6 +1,7 @@
 #include "Subcommands.h"
 
 #include "LMRManip.h"
+#include "LetterCommands.h"
 #include "SpeechCommands.h"
 
 namespace {
@@ -53,6 +54,24 @@ Reply RunUnsubscribe(const Arguments &args) {
     return YesNo(UnregisterEventMessage(first, second));
 }
 
+std::string DescribeMatch(int index, unsigned short modifier, unsigned short key) {
+    return "match " + std::to_string(index) + ": modifier " + std::to_string(modifier) + " key " +
+           std::to_string(key);
+}
+
+// The library reports one match per call, so each one after the first is
+// another lookup.
+Reply RunKey(const Arguments &args) {
+    unsigned int command = (unsigned int)NumberAt(args, 0);
+    unsigned short modifier = 0, key = 0;
+    Reply reply = Answer(GetLumeralShortcutKey(command, &modifier, &key, 0));
+    for (int index = 0; index < reply.result; ++index) {
+        if (index > 0) GetLumeralShortcutKey(command, &modifier, &key, index);
+        reply.note += (index > 0 ? "\n" : "") + DescribeMatch(index, modifier, key);
+    }
+    return reply;
+}
+
 Reply RunLibGet(const Arguments &args) { return Answer(GetLMDllAttributeInt(NumberAt(args, 0))); }
 
 // Reads the value back so the run shows what the library kept (it clamps
@@ -86,6 +105,20 @@ const std::vector<Subcommand> &AllSubcommands() {
         {"stop", 0, 1, "[PARAM]", "stop speaking, passing PARAM (default 0)", RunStop},
         {"speaking", 0, 0, "", "is the host speaking? prints its answer", RunSpeaking},
         {"sync-done", 0, 0, "", "has the last synchronous speech finished? exits 1 if not", RunSyncDone},
+        {"key", 1, 1, "COMMAND",
+         "list the keys the host assigns to its command COMMAND:\n"
+         "the number of matches, then each with its modifier and key code",
+         RunKey},
+        {"letter", 1, 3, "[--ansi] CHAR [VALUE]",
+         "speak one character: CHAR is a UTF-16 unit (a number), or with\n"
+         "--ansi a text, converted to the ANSI code page, whose first\n"
+         "character is used; VALUE (default 0) is passed to the host",
+         RunLetter},
+        {"reading", 1, 5, "[--ansi] [--room N] CHAR [VALUE]",
+         "print the host's reading of one character, CHAR as for letter\n"
+         "(--ansi: the reading comes back in ANSI); N is the buffer's room\n"
+         "in units or bytes, terminator included (default 1027)",
+         RunReading},
         {"lib-get", 1, 1, "ID", "read library attribute ID of this process", RunLibGet},
         {"lib-set", 2, 2, "ID VALUE",
          "set library attribute ID and print it read back;\n"
