@@ -62,7 +62,8 @@ bool Pause(DWORD ms) { return !ms || WaitForSingleObject(g_Quit, ms) == WAIT_TIM
 // one that the message announced.
 LetterFields ReadLetterRequest(const RequestBlockHeader *block, uint32_t requestId, uint16_t command) {
     LetterFields letter = {block->RequestId, block->RequestId == requestId && block->Command == command,
-                           block->Character, block->Flags, ""};
+                           block->Character, block->Flags, "", requestId, block->Command, block->Status,
+                           block->ResultLength, block->AuxWord1, block->AuxWord2};
     wchar_t unit = (wchar_t)letter.character;
     if (unit && letter.character <= 0xFFFF) letter.text = Utf8(&unit, 1);
     return letter;

@@ -156,7 +156,13 @@ void ReportSubscription(const char *event, uint32_t wparam, uint32_t lparam) {
 }
 
 std::vector<Field> LetterRequestFields(const LetterFields &letter) {
-    return {NumberField("requestId", letter.requestId), NumberField("current", letter.current ? 1 : 0),
+    // The placed Status is "requestStatus": a reading report also carries
+    // the reply's "status".
+    return {JsonOnly(NumberField("lparam", letter.lparam)), NumberField("requestId", letter.requestId),
+            NumberField("current", letter.current ? 1 : 0), JsonOnly(CommandField(letter.command)),
+            JsonOnly(NumberField("requestStatus", letter.status, FieldKind::Status)),
+            JsonOnly(NumberField("resultLength", letter.resultLength)),
+            JsonOnly(NumberField("auxWord1", letter.auxWord1)), JsonOnly(NumberField("auxWord2", letter.auxWord2)),
             NumberField("character", letter.character), NumberField("value", letter.value),
             TextField("letter", letter.text)};
 }

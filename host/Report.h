@@ -62,6 +62,13 @@ struct LetterFields {
     uint32_t character;
     uint32_t value;
     std::string text;
+    // The rest of what the request placed, for the JSON form.
+    uint32_t lparam;  // of the message that announced it
+    uint16_t command;
+    uint16_t status;
+    uint32_t resultLength;
+    uint32_t auxWord1;
+    uint32_t auxWord2;
 };
 
 // What the host left in the block for a reading request.

@@ -75,41 +75,57 @@ TEST(StandInHost, ALineWithAnErrorChangesNothing) {
     EXPECT_EQ(0, lib.LumeralSimpleSpeechW(L"not acknowledged", 0, SpeechFlagSync, 0));
 }
 
-TEST(StandInHost, JsonReportShowsEveryFieldOfASpeechRequest) {
+TEST(StandInHost, JsonReportShowsEveryFieldOfARequest) {
     HostProcess host;
     Library lib;
-    {
-        // Left over from some earlier request: the report must show what
-        // this one wrote.
-        RequestBlockView block;
-        ASSERT_TRUE(block.ok());
-        block.header()->Status = 0x1234;
-        block.header()->ResultLength = 5;
-        block.header()->AuxWord1 = 6;
-        block.header()->AuxWord2 = 7;
-        block.header()->Character = 8;
+    SpeechRequest speech = {};
+    speech.Version = 1;
+    speech.SpeechParam1 = 11;
+    speech.SpeechParam2 = 22;
+    speech.SpeechParam3 = 33;
+    speech.Flags = 0x40;
+    speech.Text = L"abc";
+    speech.Length = 3;
+    wchar_t reading[8];
+    const struct Case {
+        const char *event;
+        int (*send)(Library &lib, const SpeechRequest &speech, wchar_t *reading);
+        std::vector<std::pair<const char *, long long>> fields;
+    } cases[] = {
+        {"speech", [](Library &l, const SpeechRequest &r, wchar_t *) { return l.LumeralSpeech(&r); },
+         {{"command", 7500}, {"status", 0}, {"resultLength", 0}, {"auxWord1", 0}, {"auxWord2", 0},
+          {"character", 0}, {"flags", 0x40}, {"param1", 11}, {"param2", 22}, {"param3", 33}, {"length", 3}}},
+        {"letter",
+         [](Library &l, const SpeechRequest &, wchar_t *) { return l.LumeralSpeechUnicodeLetter(65, 9); },
+         {{"command", 7510}, {"requestStatus", 0}, {"resultLength", 0}, {"auxWord1", 0}, {"auxWord2", 0},
+          {"character", 65}, {"value", 9}}},
+        {"reading",
+         [](Library &l, const SpeechRequest &, wchar_t *out) {
+             return l.GetLumeralUnicodeLetterReading(66, 7, out, 8);
+         },
+         {{"command", 7511}, {"requestStatus", 0x8000}, {"resultLength", 0}, {"auxWord1", 0}, {"auxWord2", 0},
+          {"character", 66}, {"value", 7}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.event);
+        {
+            // Left over from some earlier request: the report must show what
+            // this one placed.
+            RequestBlockView block;
+            ASSERT_TRUE(block.ok());
+            block.header()->Status = 0x1234;
+            block.header()->ResultLength = 5;
+            block.header()->AuxWord1 = 6;
+            block.header()->AuxWord2 = 7;
+            block.header()->Character = 8;
+        }
+        ASSERT_NE(0, c.send(lib, speech, reading));
+        std::string report = host.Next(c.event);
+        ASSERT_FALSE(report.empty());
+        EXPECT_EQ(JsonNumber(report, "requestId"), JsonNumber(report, "lparam"));
+        EXPECT_EQ(1, JsonNumber(report, "current"));
+        for (const auto &field : c.fields) EXPECT_EQ(field.second, JsonNumber(report, field.first)) << field.first;
     }
-    SpeechRequest request = {};
-    request.Version = 1;
-    request.SpeechParam1 = 11;
-    request.SpeechParam2 = 22;
-    request.SpeechParam3 = 33;
-    request.Flags = 0x40;
-    request.Text = L"abc";
-    request.Length = 3;
-    ASSERT_EQ(1, lib.LumeralSpeech(&request));
-
-    std::string speech = host.Next("speech");
-    ASSERT_FALSE(speech.empty());
-    EXPECT_EQ(JsonNumber(speech, "requestId"), JsonNumber(speech, "lparam"));
-    const struct {
-        const char *key;
-        long long value;
-    } fields[] = {{"current", 1},      {"command", 7500},  {"status", 0},    {"resultLength", 0},
-                  {"auxWord1", 0},     {"auxWord2", 0},    {"character", 0}, {"flags", 0x40},
-                  {"param1", 11},      {"param2", 22},     {"param3", 33},   {"length", 3}};
-    for (const auto &field : fields) EXPECT_EQ(field.value, JsonNumber(speech, field.key)) << field.key;
-    EXPECT_TRUE(Contains(speech, "\"text\":\"abc\"")) << speech;
 }
 
 TEST(StandInHost, WindowCloseEndsItAndUnpublishesTheWindow) {
