@@ -108,7 +108,28 @@ TEST(SystemCodePage932, FirstCharacterOfOneOrTwoBytes) {
     // 0x82 0xA0 is U+3042; 0xB1, a half-width katakana, is one byte and a
     // unit above 0x7FFF.
     ExpectFirstCharacters(
-        lib, host, {{"\x82\xA0\x41", 0x3042}, {"A\x82\xA0", 'A'}, {"\x82\xA0", 0x3042}, {"\xB1", 0xFF71}});
+        lib, host, {{"\x82\xA0\x41", 0x3042}, {"A\x82\xA0", 'A'}, {"\x82\xA0", 0x3042}, {"\xB1", 0xFF71},
+                    {"\x41\x82", 'A'}});
+    // A lead byte with nothing behind it is a character of its own: the
+    // library sends whatever the code page makes of that one byte.
+    wchar_t alone[2] = {};
+    ASSERT_NE(0, MultiByteToWideChar(932, 0, "\x82", -1, alone, 2));
+    ExpectFirstCharacters(lib, host, {{"\x82", (uint32_t)alone[0]}});
+}
+
+// The lead bytes are the system's (932), the conversion the thread's (1252):
+// 0x82 0xA0 is taken as one character but becomes U+201A U+00A0, of which
+// only the first unit is sent.
+TEST(SystemCodePage932, ThreadLocaleWithAnotherCodePage) {
+    if (GetACP() != 932) GTEST_SKIP() << "runs under LC_ALL=ja_JP.UTF-8 (letters_tests_cp932)";
+    LCID before = GetThreadLocale();
+    ASSERT_TRUE(SetThreadLocale(0x409));
+    {
+        Library lib;
+        HostProcess host;
+        ExpectFirstCharacters(lib, host, {{"\x82\xA0", 0x201A}, {"\x82\xA0Z", 0x201A}});
+    }
+    SetThreadLocale(before);
 }
 
 TEST(SystemCodePage932, ReadingCutInsideADoubleByteCharacter) {
