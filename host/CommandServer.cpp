@@ -69,6 +69,10 @@ void ServeRequest() {
     if (!ReadRequest(request)) return;
     ReplyRule rule = FindReplyRule(request.command, request.param2);
     AnswerFields answer = {rule.status, {rule.words[0], rule.words[1], rule.words[2], rule.words[3]}};
+    if (rule.echo) {
+        answer.words[0] = request.param1;
+        answer.words[1] = request.param2;
+    }
     bool answered = !rule.silent && Pause(rule.delay) && WriteAnswer(answer, rule.hold);
     ReportCommand(request, answered ? &answer : nullptr);
 }
