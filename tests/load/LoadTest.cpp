@@ -258,12 +258,12 @@ RoundResult RunRound(bool withSync) {
     return Summarise(totals, deadlocks, unreadable);
 }
 
-}  // namespace
-
-TEST(Load, EightClientsGetTheirOwnAnswers) {
+// Every answer the clients' own, every call within its bound, every client
+// finished.
+void ExpectRoundHolds(bool withSync) {
     HostProcess host;
     for (const std::string &line : HostScript()) ASSERT_TRUE(host.Send(line)) << line;
-    RoundResult r = RunRound(false);
+    RoundResult r = RunRound(withSync);
     EXPECT_EQ(0, r.wrong) << r.problems;
     EXPECT_EQ(0, r.overran) << r.problems;
     EXPECT_EQ(0, r.deadlocks);
@@ -271,21 +271,16 @@ TEST(Load, EightClientsGetTheirOwnAnswers) {
     EXPECT_GT(r.calls, Clients * KindCount) << "the clients barely ran";
 }
 
+}  // namespace
+
+TEST(Load, EightClientsGetTheirOwnAnswers) { ExpectRoundHolds(false); }
+
 // A synchronous speech is acknowledged on the ReplyEvent that exchanges and
 // readings wait for, and its client waits for that after releasing the
 // transaction lock. Another client's exchange or reading can then be woken
-// by the acknowledgement: it reads a pending Status (5, 11), or, when the
-// host's answer to the request woken early lands after the next request was
-// placed, that next request reads it as its own. Such answers are counted
-// and printed here; the bounds and the absence of deadlocks still hold.
-TEST(Load, SynchronousSpeechAmongThem) {
-    HostProcess host;
-    for (const std::string &line : HostScript()) ASSERT_TRUE(host.Send(line)) << line;
-    RoundResult r = RunRound(true);
-    EXPECT_EQ(0, r.overran) << r.problems;
-    EXPECT_EQ(0, r.deadlocks);
-    EXPECT_EQ(0, r.unreadable) << "a client ended without its full report";
-    EXPECT_GT(r.calls, Clients * KindCount) << "the clients barely ran";
-}
+// by the acknowledgement before its answer is in: it fails with a pending
+// Status (5, 11), counted by code. Its answer must still never be taken by
+// the next request, whoever placed it.
+TEST(Load, SynchronousSpeechAmongThem) { ExpectRoundHolds(true); }
 
 int main(int argc, char **argv) { return RunTestProgram(argc, argv, Modes, 1); }
