@@ -59,6 +59,7 @@ enum class Outcome { Ok, Failed, Wrong };
 
 struct Tally {
     int calls = 0, wrong = 0, overran = 0;
+    long long longest = 0;  // ms
     std::map<int, int> codes;  // failed calls by LastError (Marker: left unchanged)
     std::string firstProblem;
 };
@@ -122,13 +123,14 @@ void Record(Tally &tally, Client &c, Kind kind, Outcome outcome, long long ms) {
     int code = c.lib.GetLumeralLastError();
     if (outcome == Outcome::Failed || code != Marker) ++tally.codes[code];
     bool overran = ms > Bounds[kind] + SchedulingMargin;
+    if (ms > tally.longest) tally.longest = ms;
     if (outcome == Outcome::Wrong) ++tally.wrong;
     if (overran) ++tally.overran;
     if ((outcome == Outcome::Wrong || overran) && tally.firstProblem.empty())
         tally.firstProblem = overran ? "took " + std::to_string(ms) + " ms" : "wrong answer";
 }
 
-// One client: a line per kind, "KIND calls wrong overran code:count... | first problem".
+// One client: a line per kind, "KIND calls wrong overran longest code:count... | first problem".
 int RunClient(int argc, char **argv) {
     if (argc != 3) return 2;
     Library lib;
@@ -149,7 +151,7 @@ int RunClient(int argc, char **argv) {
     }
     for (int k = 0; k < KindCount; ++k) {
         const Tally &t = tallies[k];
-        std::printf("%d %d %d %d", k, t.calls, t.wrong, t.overran);
+        std::printf("%d %d %d %d %lld", k, t.calls, t.wrong, t.overran, t.longest);
         for (const auto &code : t.codes) std::printf(" %d:%d", code.first, code.second);
         std::printf(" | %s\n", t.firstProblem.c_str());
     }
@@ -170,11 +172,12 @@ bool AddReportLine(const std::string &line, Tally totals[KindCount]) {
     std::istringstream in(line.substr(0, line.find('|')));
     int kind;
     Tally t;
-    if (!(in >> kind >> t.calls >> t.wrong >> t.overran) || kind < 0 || kind >= KindCount) return false;
+    if (!(in >> kind >> t.calls >> t.wrong >> t.overran >> t.longest) || kind < 0 || kind >= KindCount) return false;
     Tally &total = totals[kind];
     total.calls += t.calls;
     total.wrong += t.wrong;
     total.overran += t.overran;
+    if (t.longest > total.longest) total.longest = t.longest;
     for (std::string item; in >> item;)
         total.codes[std::atoi(item.c_str())] += std::atoi(item.c_str() + item.find(':') + 1);
     size_t bar = line.find("| ");
@@ -213,8 +216,8 @@ RoundResult Summarise(const Tally totals[KindCount], int deadlocks, int unreadab
     for (int k = 0; k < KindCount; ++k) {
         const Tally &t = totals[k];
         if (!t.calls) continue;
-        std::printf("  %-16s %7d calls, wrong %d, overran %d, failures by LastError:%s\n", KindNames[k], t.calls,
-                    t.wrong, t.overran, Codes(t).c_str());
+        std::printf("  %-16s %7d calls, wrong %d, overran %d, longest %lld ms (bound %lld), failures by LastError:%s\n",
+                    KindNames[k], t.calls, t.wrong, t.overran, t.longest, Bounds[k], Codes(t).c_str());
         r.calls += t.calls;
         r.wrong += t.wrong;
         r.overran += t.overran;
