@@ -43,11 +43,25 @@ bool ReadRequest(CommandFields &request) {
     return true;
 }
 
+// The block still holds the exchange that was read. A client that stopped
+// waiting may have placed another request since (an exchange, or a reading
+// that sets no RequestEvent); an answer written over it would be taken as
+// that request's.
+bool StillPending(const channel::RequestBlockHeader *block, const CommandFields &request) {
+    return block->Command == request.command && block->Param1 == request.param1 &&
+           block->Param2 == request.param2 && (block->Status & channel::StatusPending);
+}
+
 // With a hold the reply is signalled while BlockMutex is still held, so the
 // client's wait for the block after the reply can be made to time out.
-bool WriteAnswer(const AnswerFields &answer, DWORD hold) {
+bool WriteAnswer(const CommandFields &request, const AnswerFields &answer, DWORD hold) {
     if (!AcquireBlock("answer not written")) return false;
     channel::RequestBlockHeader *block = g_Channel.block;
+    if (!StillPending(block, request)) {
+        ReleaseMutex(g_Channel.blockMutex);
+        ReportWarning("request withdrawn: answer not written");
+        return false;
+    }
     for (int i = 0; i < 4; ++i) block->CommandRecord[i] = answer.words[i];
     block->Status = answer.status;
     if (hold) {
@@ -67,9 +81,16 @@ void ServeRequest() {
     ResetEvent(g_Channel.requestEvent);
     CommandFields request;
     if (!ReadRequest(request)) return;
+    if (request.command < channel::CommandGetAttribute || request.command > channel::CommandSetStatus ||
+        !(request.status & channel::StatusPending))
+        return ReportWarning("no exchange pending in the block: nothing answered");
     ReplyRule rule = FindReplyRule(request.command, request.param2);
     AnswerFields answer = {rule.status, {rule.words[0], rule.words[1], rule.words[2], rule.words[3]}};
-    bool answered = !rule.silent && Pause(rule.delay) && WriteAnswer(answer, rule.hold);
+    if (rule.echo) {
+        answer.words[0] = request.param1;
+        answer.words[1] = request.param2;
+    }
+    bool answered = !rule.silent && Pause(rule.delay) && WriteAnswer(request, answer, rule.hold);
     ReportCommand(request, answered ? &answer : nullptr);
 }
 

@@ -124,8 +124,8 @@ bool ParseCommand(const std::string &text, ReplyRule &rule) {
 }
 
 bool ParseReplyOption(const std::string &option, ReplyRule &rule, std::string &error) {
-    if (option == "silent") {
-        rule.silent = true;
+    if (option == "silent" || option == "echo") {
+        (option == "silent" ? rule.silent : rule.echo) = true;
         return true;
     }
     size_t equals = option.find('=');

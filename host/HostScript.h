@@ -19,6 +19,7 @@ struct ReplyRule {
     uint32_t delay = 0;
     uint32_t hold = 0;
     bool silent = false;
+    bool echo = false;  // words 0 and 1 carry back the request's Param1 and Param2
 };
 
 // How synchronous speech is acknowledged and finished; each part is
