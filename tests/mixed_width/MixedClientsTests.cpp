@@ -15,7 +15,7 @@
 
 namespace {
 
-const char SyncDoneScript[] = "sync done=50";
+bool Contains(const std::string &text, const std::string &part) { return text.find(part) != std::string::npos; }
 
 // One run of the other width's lmrclient, on its own thread, and a line
 // that its output must hold.
@@ -33,7 +33,7 @@ OtherClient Other(const std::string &arguments, const std::string &expected) {
 void ExpectSucceeded(const std::vector<OtherClient> &clients) {
     for (const OtherClient &c : clients) {
         EXPECT_EQ(0, c.code) << c.arguments << "\n" << c.output;
-        EXPECT_TRUE(c.output.find(c.expected) != std::string::npos) << c.arguments << "\n" << c.output;
+        EXPECT_TRUE(Contains(c.output, c.expected)) << c.arguments << "\n" << c.output;
     }
 }
 
@@ -45,8 +45,6 @@ void RunOtherClients(std::vector<OtherClient> &clients, const std::function<void
     meanwhile();
     for (std::thread &t : threads) t.join();
 }
-
-bool Contains(const std::string &text, const std::string &part) { return text.find(part) != std::string::npos; }
 
 // Every speech report the host gives until it has been quiet for a while.
 std::vector<std::string> SpeechReports(HostProcess &host) {
@@ -71,7 +69,7 @@ size_t CountWith(const std::vector<std::string> &lines, const std::string &part)
 
 TEST(MixedWidthClients, SyncSpeechWithPausesFromBothAtOnce) {
     ASSERT_FALSE(OtherBinDir().empty()) << "LMR_OTHER_BIN names no build of the other width";
-    HostProcess host({SyncDoneScript});
+    HostProcess host({"sync done=50"});
     Library lib;
     const int OtherCount = 3, OwnCount = 6;
     std::vector<OtherClient> others;
