@@ -255,7 +255,7 @@ int main(int argc, char **argv) {
            [] { FreeLibrary(LoadLibraryA(BinPath("LMRManip.dll").c_str())); }, AttachDetachFloor);
     Library lib;
     Channel channel;
-    channel.window = (HWND)(ULONG_PTR)host.window();
+    channel.window = (HWND)WindowFromWord(host.window());
     if (!channel.block || !lib.IsLumeralAlive()) {
         std::fprintf(stderr, "call_cost: no host to measure against\n");
         return 1;

@@ -77,7 +77,7 @@ void WriteInfoWord(DWORD offset, DWORD value) {
     if (g_Channel.info) *(volatile DWORD *)(g_Channel.info + offset) = value;
 }
 
-DWORD WindowWord(HWND window) { return (DWORD)(ULONG_PTR)window; }
+DWORD WindowWord(HWND window) { return WordFromWindow((uintptr_t)window); }
 
 void CloseAndClear(HANDLE &handle) {
     if (handle) CloseHandle(handle);
@@ -92,7 +92,7 @@ bool AnotherHostRunning() {
     const BYTE *view = (const BYTE *)MapViewOfFile(section, FILE_MAP_READ, 0, 0, HostInfoViewSize);
     bool live = false;
     if (view) {
-        live = IsWindow((HWND)(ULONG_PTR) * (const DWORD *)(view + HostInfoWindowOffset)) != FALSE;
+        live = IsWindow((HWND)WindowFromWord(*(const DWORD *)(view + HostInfoWindowOffset))) != FALSE;
         UnmapViewOfFile(view);
     }
     CloseHandle(section);

@@ -97,9 +97,9 @@ bool ParseAssign(const std::vector<std::string> &tokens, KeyTableEdit &edit, std
         if (!ParseToken(tokens, 3 + i, MaxSixteenBits, words[i], error)) return false;
     }
     uint32_t at = target.Offset + record * sizeof(AssignmentRecord);
-    edit.writes.push_back({true, at + offsetof(AssignmentRecord, Command), words[0], 2});
-    edit.writes.push_back({true, at + offsetof(AssignmentRecord, ModifierCode), words[1], 2});
-    edit.writes.push_back({true, at + offsetof(AssignmentRecord, KeyCode), words[2], 2});
+    edit.writes.push_back({true, at + (uint32_t)offsetof(AssignmentRecord, Command), words[0], 2});
+    edit.writes.push_back({true, at + (uint32_t)offsetof(AssignmentRecord, ModifierCode), words[1], 2});
+    edit.writes.push_back({true, at + (uint32_t)offsetof(AssignmentRecord, KeyCode), words[2], 2});
     return true;
 }
 

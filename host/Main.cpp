@@ -213,7 +213,7 @@ int RunHost(const Options &options) {
     StartReadingServer();
     PublishHostInfo(state.publish ? window : nullptr);
     SetHostReady(state.ready);
-    ReportStarted((uint32_t)(ULONG_PTR)window, GetCurrentProcessId());
+    ReportStarted(channel::WordFromWindow((uintptr_t)window), GetCurrentProcessId());
     StartScriptInput();
     SetConsoleCtrlHandler(OnConsoleControl, TRUE);
 

@@ -2,10 +2,15 @@
  * LMRManip.h - client interface of LMRManip.dll, the library through which an
  * application drives the running Lumeral speech host.
  *
- * Usable from C and C++. Every export uses the Win32 API calling convention
- * (WINAPI, stdcall) and takes 32-bit arguments. Failures are reported through
- * the process-wide code read with GetLumeralLastError(); no call ever clears
- * it, so read it right after the call that failed.
+ * Usable from C and C++, in 32-bit and 64-bit programs. Every export uses the
+ * Win32 API calling convention (WINAPI: stdcall in 32-bit code, the x64
+ * convention in 64-bit code). Integer arguments and results are 32 bits in
+ * both; pointer arguments are as wide as the process's pointers, as in any
+ * Win64 API. Both builds speak to the same host through the same shared
+ * block, so 32-bit and 64-bit clients can use one host at once.
+ * Failures are reported through the process-wide code read with
+ * GetLumeralLastError(); no call ever clears it, so read it right after the
+ * call that failed.
  */
 #ifndef LMRMANIP_H
 #define LMRMANIP_H
@@ -46,8 +51,17 @@ extern "C" {
 #define SpeechFlagTagged        0x00080000u
 #define SpeechFlagInsertPauses  0x00200000u
 
-/* The record a client fills for LumeralSpeech: 36 bytes, little-endian. */
+/* The record a client fills for LumeralSpeech. In a 32-bit process it is
+ * 36 bytes at fixed offsets. In a 64-bit process NotifyEvent and Text are
+ * 64-bit fields at their natural alignment, which makes the record 48 bytes
+ * (NotifyEvent at 24, IsAnsi at 32, Length at 36, Text at 40); the other
+ * fields keep their offsets and meanings. The packing is pinned so that a
+ * client's own packing setting cannot change either layout. */
+#ifdef _WIN64
+#pragma pack(push, 8)
+#else
 #pragma pack(push, 4)
+#endif
 typedef struct SpeechRequest {
     unsigned short Version;      /* must be 1 */
     unsigned short Reserved;     /* write 0 */
@@ -62,14 +76,24 @@ typedef struct SpeechRequest {
 } SpeechRequest;
 #pragma pack(pop)
 
-/* The record crosses into the library as 36 bytes at fixed offsets; a build
- * that lays it out otherwise must fail here rather than garble requests. */
+/* The record crosses into the library at fixed offsets; a build that lays it
+ * out otherwise must fail here rather than garble requests. */
 #define LMR_LAYOUT_CHECK(name, cond) typedef char name[(cond) ? 1 : -1]
+#ifdef _WIN64
+LMR_LAYOUT_CHECK(LmrSpeechRequestSize, sizeof(SpeechRequest) == 48);
+LMR_LAYOUT_CHECK(LmrSpeechRequestFlags, offsetof(SpeechRequest, Flags) == 16);
+LMR_LAYOUT_CHECK(LmrSpeechRequestNotify, offsetof(SpeechRequest, NotifyEvent) == 24);
+LMR_LAYOUT_CHECK(LmrSpeechRequestIsAnsi, offsetof(SpeechRequest, IsAnsi) == 32);
+LMR_LAYOUT_CHECK(LmrSpeechRequestLength, offsetof(SpeechRequest, Length) == 36);
+LMR_LAYOUT_CHECK(LmrSpeechRequestText, offsetof(SpeechRequest, Text) == 40);
+#else
 LMR_LAYOUT_CHECK(LmrSpeechRequestSize, sizeof(SpeechRequest) == 36);
 LMR_LAYOUT_CHECK(LmrSpeechRequestFlags, offsetof(SpeechRequest, Flags) == 16);
 LMR_LAYOUT_CHECK(LmrSpeechRequestNotify, offsetof(SpeechRequest, NotifyEvent) == 20);
+LMR_LAYOUT_CHECK(LmrSpeechRequestIsAnsi, offsetof(SpeechRequest, IsAnsi) == 24);
 LMR_LAYOUT_CHECK(LmrSpeechRequestLength, offsetof(SpeechRequest, Length) == 28);
 LMR_LAYOUT_CHECK(LmrSpeechRequestText, offsetof(SpeechRequest, Text) == 32);
+#endif
 
 /* Library state and attributes. */
 LMRMANIP_API int  WINAPI GetLumeralLastError(void);

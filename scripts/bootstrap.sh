@@ -9,7 +9,7 @@ ROOT=$(cd "$(dirname "$0")/.." && pwd)
 if [ "$(id -u)" -eq 0 ]; then SUDO=; else SUDO=sudo; fi
 
 need_packages() {
-    for p in cmake g++ libbenchmark-dev g++-mingw-w64-i686 wine wine64 wine32:i386 googletest clang-14 lld-14 llvm-14 libclang-rt-14-dev; do
+    for p in cmake g++ libbenchmark-dev g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine64 wine32:i386 googletest clang-14 lld-14 llvm-14 libclang-rt-14-dev; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || return 0
     done
     return 1
@@ -21,7 +21,7 @@ fi
 if need_packages; then
     $SUDO apt-get update -q
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends \
-        cmake make g++ libbenchmark-dev g++-mingw-w64-i686 wine wine64 wine32:i386 googletest \
+        cmake make g++ libbenchmark-dev g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine64 wine32:i386 googletest \
         clang-14 lld-14 llvm-14 libclang-rt-14-dev
 fi
 

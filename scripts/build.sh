@@ -1,9 +1,19 @@
 #!/bin/sh
-# Installs what is missing, then configures and builds into build/ (or $1).
+# Installs what is missing, then configures and builds the 32-bit tree in
+# build/ (or $1) and the 64-bit tree in its x64/ folder. Each tree has its own
+# Wine prefix, and each knows where the other's programs are, for the tests
+# that mix the two widths.
 set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD_DIR=${1:-$ROOT/build}
+X64_DIR=$BUILD_DIR/x64
 "$ROOT/scripts/bootstrap.sh" "$BUILD_DIR"
-cmake -S "$ROOT" -B "$BUILD_DIR" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/i686-w64-mingw32.cmake" \
-    -DCMAKE_BUILD_TYPE=Release >/dev/null
+"$ROOT/scripts/bootstrap.sh" "$X64_DIR"
+configure() {
+    cmake -S "$ROOT" -B "$1" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/$2.cmake" \
+        -DCMAKE_BUILD_TYPE=Release -DLMR_OTHER_WIDTH_BIN="$3" >/dev/null
+}
+configure "$BUILD_DIR" i686-w64-mingw32 "$X64_DIR/bin"
+configure "$X64_DIR" x86_64-w64-mingw32 "$BUILD_DIR/bin"
 cmake --build "$BUILD_DIR" -j "$(nproc)"
+cmake --build "$X64_DIR" -j "$(nproc)"

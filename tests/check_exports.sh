@@ -1,11 +1,16 @@
 #!/bin/sh
 # Checks the built DLL's export directory and imports: its own name, every
-# export undecorated at its ordinal and nothing else, and only system DLLs.
+# export undecorated at its ordinal and nothing else, and only system DLLs;
+# and that it is a DLL of the expected width (pei-i386 or pei-x86-64).
 set -eu
 DLL=$1
 EXPECTED=$2
-DUMP=$(i686-w64-mingw32-objdump -p "$DLL")
+OBJDUMP=$3
+FORMAT=$4
+DUMP=$("$OBJDUMP" -p "$DLL")
 fail() { echo "FAIL: $*" >&2; exit 1; }
+
+echo "$DUMP" | grep -q "file format $FORMAT\$" || fail "not a $FORMAT DLL"
 
 echo "$DUMP" | grep -Eq '^Name[[:space:]]+[0-9a-f]+ LMRManip\.dll$' || fail "export directory does not name LMRManip.dll"
 echo "$DUMP" | grep -q 'Ordinal Base 1' || fail "ordinal base is not 1"

@@ -119,6 +119,12 @@ constexpr uint32_t UnsubscribeMessage = 12722;  // 0x31B2
 constexpr uint32_t HostInfoViewSize = 12;
 constexpr uint32_t HostInfoWindowOffset = 4;
 
+// The window travels as 32 bits whatever the width of the host or client. A
+// 64-bit process widens it the way the system widens window handles passed
+// from 32-bit code (sign extension), and narrows it to its low 32 bits.
+inline uintptr_t WindowFromWord(uint32_t word) { return (uintptr_t)(intptr_t)(int32_t)word; }
+inline uint32_t WordFromWindow(uintptr_t window) { return (uint32_t)window; }
+
 }  // namespace channel
 
 #endif

@@ -24,7 +24,7 @@ bool FindHost() {
         return false;
     }
     DWORD window = *(const DWORD *)(view + HostInfoWindowOffset);
-    g_Context.HostWindow = (HWND)(ULONG_PTR)window;
+    g_Context.HostWindow = (HWND)WindowFromWord(window);
     UnmapViewOfFile(view);
     CloseHandle(section);
     return window != 0;

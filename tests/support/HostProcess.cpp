@@ -15,6 +15,12 @@ size_t FindKey(const std::string &line, const char *key, const char *from) {
     return at == std::string::npos ? at : at + quoted.size();
 }
 
+// The other width's host when the run asks for it with LMR_OTHER_HOST, so
+// that the same tests check a client against a host of either width.
+std::string HostPath() {
+    return (std::getenv("LMR_OTHER_HOST") ? OtherBinDir() : BinDir()) + "lmrhost.exe";
+}
+
 }  // namespace
 
 long long JsonNumber(const std::string &line, const char *key, const char *from) {
@@ -41,7 +47,7 @@ bool IsEvent(const std::string &line, const char *event) {
 }
 
 HostProcess::HostProcess(std::initializer_list<std::string> script) {
-    std::string command = "\"" + BinPath("lmrhost.exe") + "\" --json";
+    std::string command = "\"" + HostPath() + "\" --json";
     for (const std::string &line : script) command += " -e \"" + line + "\"";
     child_ = StartChild(command, true);
     reader_ = std::thread(&HostProcess::ReadReports, this);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 std::string BinDir() {
     char path[MAX_PATH];
     DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
@@ -10,6 +12,11 @@ std::string BinDir() {
 }
 
 std::string BinPath(const char *file) { return BinDir() + file; }
+
+std::string OtherBinDir() {
+    const char *relative = std::getenv("LMR_OTHER_BIN");
+    return relative && *relative ? BinDir() + relative + "\\" : std::string();
+}
 
 ChildProcess StartChild(const std::string &commandLine, bool pipes) {
     ChildProcess child;

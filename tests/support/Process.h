@@ -9,6 +9,9 @@
 // Folder of the running test program; the DLL and the tools sit beside it.
 std::string BinDir();
 std::string BinPath(const char *file);
+// Folder of the build of the other width (32-bit beside 64-bit), given to the
+// run in LMR_OTHER_BIN relative to BinDir(); "" when there is none.
+std::string OtherBinDir();
 
 struct ChildProcess {
     HANDLE process = nullptr;
