@@ -5,6 +5,8 @@
 #include <mutex>
 #include <set>
 
+#include <gtest/gtest.h>
+
 #include "channel/ChannelFormat.h"
 
 namespace {
@@ -14,7 +16,7 @@ enum Id {
     kWaitForSingleObject, kHeapAlloc, kMultiByteToWideChar, kWideCharToMultiByte, kCreateThread,
     kGetModuleHandleExA, kVirtualQuery, kGetCPInfo, kGetVersionExA, kGetLocaleInfoA, kPostMessageA,
     kSendNotifyMessageA, kSendMessageTimeoutA, kRegisterWindowMessageA, kIsWindow, kRegOpenKeyExA,
-    kRegQueryValueExA, kCloseHandle, kUnmapViewOfFile, kHeapFree, kFreeLibrary, kFreeLibraryAndExitThread,
+    kRegQueryValueExA, kCloseHandle, kRegCloseKey, kUnmapViewOfFile, kHeapFree, kFreeLibrary, kFreeLibraryAndExitThread,
     IdCount
 };
 
@@ -189,7 +191,9 @@ BOOL WINAPI HookIsWindow(HWND window) {
 
 LSTATUS WINAPI HookRegOpenKeyExA(HKEY key, LPCSTR subkey, DWORD options, REGSAM access, PHKEY result) {
     if (Enter(kRegOpenKeyExA)) return ERROR_ACCESS_DENIED;
-    return Original<decltype(&RegOpenKeyExA)>(kRegOpenKeyExA)(key, subkey, options, access, result);
+    LSTATUS status = Original<decltype(&RegOpenKeyExA)>(kRegOpenKeyExA)(key, subkey, options, access, result);
+    if (status == ERROR_SUCCESS) Opened((HANDLE)*result);
+    return status;
 }
 
 LSTATUS WINAPI HookRegQueryValueExA(HKEY key, LPCSTR name, LPDWORD reserved, LPDWORD type, LPBYTE data,
@@ -205,6 +209,14 @@ BOOL WINAPI HookCloseHandle(HANDLE handle) {
         if (handle == s.keyTable) s.keyTable = nullptr;
     });
     return Original<decltype(&CloseHandle)>(kCloseHandle)(handle);
+}
+
+LSTATUS WINAPI HookRegCloseKey(HKEY key) {
+    Enter(kRegCloseKey);
+    Record([&](State &s) {
+        if (!s.handles.erase((HANDLE)key)) ++s.strayCloses;
+    });
+    return Original<decltype(&RegCloseKey)>(kRegCloseKey)(key);
 }
 
 BOOL WINAPI HookUnmapViewOfFile(LPCVOID view) {
@@ -252,12 +264,13 @@ const std::vector<ImportEntry> Table = {
     FAILABLE(K32, GetCPInfo), FAILABLE(K32, GetVersionExA), FAILABLE(K32, GetLocaleInfoA),
     FAILABLE(U32, PostMessageA), FAILABLE(U32, SendNotifyMessageA), FAILABLE(U32, SendMessageTimeoutA),
     FAILABLE(U32, RegisterWindowMessageA), FAILABLE(U32, IsWindow), FAILABLE(A32, RegOpenKeyExA),
-    FAILABLE(A32, RegQueryValueExA), COUNTED(K32, CloseHandle), COUNTED(K32, UnmapViewOfFile),
+    FAILABLE(A32, RegQueryValueExA), COUNTED(K32, CloseHandle), COUNTED(A32, RegCloseKey),
+    COUNTED(K32, UnmapViewOfFile),
     COUNTED(K32, HeapFree), COUNTED(K32, FreeLibrary), COUNTED(K32, FreeLibraryAndExitThread),
     HARMLESS(K32, ReleaseMutex), HARMLESS(K32, SetEvent), HARMLESS(K32, ResetEvent), HARMLESS(K32, Sleep),
     HARMLESS(K32, GetTickCount), HARMLESS(K32, GetLastError), HARMLESS(K32, GetProcessHeap),
     HARMLESS(K32, GetACP), HARMLESS(K32, GetThreadLocale), HARMLESS(K32, lstrcatA), HARMLESS(K32, lstrcpyA),
-    HARMLESS(K32, lstrlenA), HARMLESS(K32, lstrlenW), HARMLESS(A32, RegCloseKey),
+    HARMLESS(K32, lstrlenA), HARMLESS(K32, lstrlenW),
     HARMLESS(K32, DeleteCriticalSection), HARMLESS(K32, EnterCriticalSection),
     HARMLESS(K32, InitializeCriticalSection), HARMLESS(K32, LeaveCriticalSection),
     HARMLESS(K32, GetModuleHandleA), HARMLESS(K32, GetProcAddress), HARMLESS(K32, LoadLibraryA),
@@ -349,4 +362,48 @@ ImportFaults::ImportFaults(HMODULE module) {
         hooks_.emplace_back(new ImportHook(module, e.dll, e.function, e.wrapper));
         g_Original[i] = hooks_.back()->original<void *>();
     }
+}
+
+namespace {
+
+DWORD *ExportCell(HMODULE module, const char *function) {
+    BYTE *base = (BYTE *)module;
+    IMAGE_NT_HEADERS *nt = (IMAGE_NT_HEADERS *)(base + ((IMAGE_DOS_HEADER *)base)->e_lfanew);
+    IMAGE_DATA_DIRECTORY directory = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
+    if (!directory.VirtualAddress) return nullptr;
+    IMAGE_EXPORT_DIRECTORY *exports = (IMAGE_EXPORT_DIRECTORY *)(base + directory.VirtualAddress);
+    DWORD *names = (DWORD *)(base + exports->AddressOfNames);
+    WORD *ordinals = (WORD *)(base + exports->AddressOfNameOrdinals);
+    DWORD *functions = (DWORD *)(base + exports->AddressOfFunctions);
+    for (DWORD i = 0; i < exports->NumberOfNames; ++i)
+        if (std::strcmp((const char *)(base + names[i]), function) == 0) return &functions[ordinals[i]];
+    return nullptr;
+}
+
+void WriteCell(DWORD *cell, DWORD value) {
+    DWORD protection;
+    VirtualProtect(cell, sizeof *cell, PAGE_READWRITE, &protection);
+    *cell = value;
+    VirtualProtect(cell, sizeof *cell, protection, &protection);
+}
+
+}  // namespace
+
+// An export's address is an offset from its module; 32-bit arithmetic wraps,
+// so any address can be written as one.
+ExportRedirect::ExportRedirect() {
+    for (int i = 0; i < IdCount; ++i) {
+        const ImportEntry &e = Table[i];
+        HMODULE module = LoadLibraryA(e.dll);  // a reference kept for the life of the test
+        g_Original[i] = module ? (void *)GetProcAddress(module, e.function) : nullptr;
+        DWORD *cell = module ? ExportCell(module, e.function) : nullptr;
+        EXPECT_TRUE(cell && g_Original[i]) << e.dll << " does not export " << e.function;
+        if (!cell) continue;
+        slots_.push_back({cell, *cell});
+        WriteCell(cell, (DWORD)((ULONG_PTR)e.wrapper - (ULONG_PTR)module));
+    }
+}
+
+ExportRedirect::~ExportRedirect() {
+    for (const Slot &slot : slots_) WriteCell(slot.cell, slot.saved);
 }

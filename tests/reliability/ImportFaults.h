@@ -62,4 +62,25 @@ private:
     std::vector<std::unique_ptr<ImportHook>> hooks_;
 };
 
+// While it lives, the export tables of the system DLLs give the wrappers
+// for every hooked function, so that a LoadLibrary of the DLL binds its
+// imports to them and its load-time calls can be failed and counted too.
+// (The import table of a DLL not yet loaded cannot be patched; what the
+// loader copies into it can.) A DLL loaded this way keeps the wrappers in
+// its import table until it unloads: install no ImportFaults on it.
+class ExportRedirect {
+public:
+    ExportRedirect();
+    ~ExportRedirect();
+    ExportRedirect(const ExportRedirect &) = delete;
+    ExportRedirect &operator=(const ExportRedirect &) = delete;
+
+private:
+    struct Slot {
+        DWORD *cell;
+        DWORD saved;
+    };
+    std::vector<Slot> slots_;
+};
+
 #endif
