@@ -203,28 +203,34 @@ TEST(HungPeers, WindowProcedureThatNeverReturns) {
     EXPECT_EQ(0, lib.IsLumeralSpeakingNow());
     EXPECT_LT(ElapsedMs(start), replyTimeout + 1000);
 
+    // What each gives: the window's thread serves no message, so what needs
+    // it fails at its bound; what only posts, or goes through the events
+    // that another thread of the host serves, works.
     const struct {
         const char *name;
         std::function<int(Library &)> run;
+        int expected;
     } calls[] = {
-        {"IsLumeralSpeakingNow", [](Library &l) { return l.IsLumeralSpeakingNow(); }},
-        {"IsLumeralAlive", [](Library &l) { return l.IsLumeralAlive(); }},
-        {"GetLumeralStatus(1)", [](Library &l) { return l.GetLumeralStatus(1, 0); }},
-        {"GetLumeralAttribute", [](Library &l) { return l.GetLumeralAttribute(7); }},
-        {"LumeralSimpleSpeechW", [](Library &l) { return l.LumeralSimpleSpeechW(L"x", 0, 0, 0); }},
-        {"synchronous speech", [](Library &l) { return l.LumeralSimpleSpeechW(L"x", 0, SpeechFlagSync, 0); }},
-        {"LumeralSpeechAnsiLetter", [](Library &l) { return l.LumeralSpeechAnsiLetter("A", 0); }},
+        {"IsLumeralSpeakingNow", [](Library &l) { return l.IsLumeralSpeakingNow(); }, 0},
+        {"IsLumeralAlive", [](Library &l) { return l.IsLumeralAlive(); }, 1},
+        {"GetLumeralStatus(1)", [](Library &l) { return l.GetLumeralStatus(1, 0); }, 1},
+        {"GetLumeralAttribute", [](Library &l) { return l.GetLumeralAttribute(7); }, 42},
+        {"LumeralSimpleSpeechW", [](Library &l) { return l.LumeralSimpleSpeechW(L"x", 0, 0, 0); }, 1},
+        {"synchronous speech", [](Library &l) { return l.LumeralSimpleSpeechW(L"x", 0, SpeechFlagSync, 0); }, 0},
+        {"HasSyncSpeechDone", [](Library &l) { return l.HasSyncSpeechDone(); }, 0},
+        {"LumeralSpeechAnsiLetter", [](Library &l) { return l.LumeralSpeechAnsiLetter("A", 0); }, 1},
         {"GetLumeralUnicodeLetterReading",
-         [](Library &l) { return l.GetLumeralUnicodeLetterReading(65, 0, g_Reading, 16); }},
-        {"StopLumeralSpeech", [](Library &l) { l.StopLumeralSpeech(0); return 0; }},
-        {"RegisterEventMessage", [](Library &l) { return l.RegisterEventMessage(1, 2); }},
-        {"HasSyncSpeechDone", [](Library &l) { return l.HasSyncSpeechDone(); }},
-        {"GetLumeralShortcutKey", [](Library &l) { unsigned short m, k; return l.GetLumeralShortcutKey(700, &m, &k, 0); }},
+         [](Library &l) { return l.GetLumeralUnicodeLetterReading(65, 0, g_Reading, 16); }, 0},
+        {"StopLumeralSpeech", [](Library &l) { l.StopLumeralSpeech(0); return l.GetLumeralLastError(); }, Unchanged},
+        {"RegisterEventMessage", [](Library &l) { return l.RegisterEventMessage(1, 2); }, 1},
+        {"GetLumeralShortcutKey", [](Library &l) { unsigned short m, k; return l.GetLumeralShortcutKey(700, &m, &k, 0); },
+         0},
     };
     for (const auto &call : calls) {
         SCOPED_TRACE(call.name);
+        MarkLastError(lib);
         start = Clock::now();
-        call.run(lib);
+        EXPECT_EQ(call.expected, call.run(lib));
         EXPECT_LT(ElapsedMs(start), replyTimeout + 1000);
         EXPECT_TRUE(MutexIsFree(TransactionMutexName));
         EXPECT_TRUE(MutexIsFree(BlockMutexName));
