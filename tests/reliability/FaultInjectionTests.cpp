@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "reliability/ImportFaults.h"
@@ -210,6 +211,7 @@ TEST(FaultInjection, EveryFailurePointOfEveryExport) {
     HostProcess host({"reply attribute 7 words=42", "keytable version 2", "key 0 65 700", "speaking 1", "sync done=0"});
     g_Notify = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     int injected = 0, held = 0;
+    std::set<std::string> reached;
     for (const Scenario &s : Scenarios) {
         SCOPED_TRACE(s.name);
         CallRun baseline = RunOnce(s, nullptr, 0);
@@ -223,6 +225,7 @@ TEST(FaultInjection, EveryFailurePointOfEveryExport) {
                 CallRun run = RunOnce(s, e.function, nth);
                 if (!run.injected) continue;
                 ++injected;
+                reached.insert(e.function);
                 bool ok = CheckHoldings(run);
                 Verdict verdict = Judge(s.name, e.function, nth, run.outcome);
                 EXPECT_NE(NotListed, verdict) << "no outcome listed; observed " << run.outcome;
@@ -233,6 +236,50 @@ TEST(FaultInjection, EveryFailurePointOfEveryExport) {
     }
     CloseHandle(g_Notify);
     std::printf("fault injection: %d failure points injected, %d held\n", injected, held);
+    std::printf("failable imports no export reaches:");
+    for (const ImportEntry &e : ImportTable())
+        if (e.kind == Failable && !reached.count(e.function)) std::printf(" %s", e.function);
+    std::printf("\n");
     EXPECT_GT(injected, 0);
     EXPECT_EQ(injected, held);
+}
+
+namespace {
+
+const char AppDefaultsKey[] = "Software\\Wine\\AppDefaults\\reliability_tests.exe";
+
+// The Windows version Wine reports to reliability_tests.exe processes
+// started while this lives.
+class ReportedVersion {
+public:
+    explicit ReportedVersion(const char *version) {
+        HKEY key;
+        RegCreateKeyExA(HKEY_CURRENT_USER, AppDefaultsKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr);
+        RegSetValueExA(key, "Version", 0, REG_SZ, (const BYTE *)version, lstrlenA(version) + 1);
+        RegCloseKey(key);
+    }
+    ~ReportedVersion() { RegDeleteKeyA(HKEY_CURRENT_USER, AppDefaultsKey); }
+};
+
+}  // namespace
+
+// Systems before NT 5 take the code page from the thread locale on every
+// ANSI call, a failure point the run above does not reach: the same test,
+// in a child that Wine tells it runs on such a system.
+TEST(FaultInjection, EveryFailurePointOnAnOlderSystem) {
+    std::string output;
+    int code;
+    {
+        ReportedVersion version("win98");
+        code = RunChildForOutput("\"" + BinPath("reliability_tests.exe") +
+                                     "\" --gtest_filter=FaultInjection.EveryFailurePointOfEveryExport",
+                                 output, 300000);
+    }
+    EXPECT_EQ(0, code) << output;
+    size_t figures = output.find("fault injection:");
+    ASSERT_NE(std::string::npos, figures) << output;
+    std::printf("on an older system, %s", output.substr(figures, output.find('\n', figures) + 1 - figures).c_str());
+    size_t unreached = output.find("failable imports no export reaches:");
+    ASSERT_NE(std::string::npos, unreached);
+    EXPECT_EQ(std::string::npos, output.find("GetLocaleInfoA", unreached)) << output;
 }
