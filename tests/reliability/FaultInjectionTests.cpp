@@ -9,6 +9,7 @@
 #include <string>
 
 #include "reliability/ImportFaults.h"
+#include "reliability/Requests.h"
 #include "support/HostProcess.h"
 #include "support/Library.h"
 #include "support/SharedObjects.h"
@@ -35,17 +36,6 @@ wchar_t g_Wide[16];
 char g_Ansi[16];
 const std::string LongAnsi(3000, 'a');
 const std::wstring LongWide(33000, L'a');
-
-int Speak(Library &l, const void *text, bool ansi, size_t length, unsigned flags) {
-    SpeechRequest r = {};
-    r.Version = 1;
-    r.Flags = flags;
-    r.NotifyEvent = g_Notify;
-    r.IsAnsi = ansi;
-    r.Length = (unsigned)length;
-    r.Text = text;
-    return l.LumeralSpeech(&r);
-}
 
 struct Scenario {
     const char *name;
@@ -76,8 +66,8 @@ const Scenario Scenarios[] = {
     {"RegisterEventMessage", [](Library &l) { return l.RegisterEventMessage(1, 2); }, false},
     {"UnregisterEventMessage", [](Library &l) { return l.UnregisterEventMessage(1, 2); }, false},
     {"StopLumeralSpeech", [](Library &l) { l.StopLumeralSpeech(0); return 0; }, false},
-    {"LumeralSpeech(sync, notify, pauses)", [](Library &l) { return Speak(l, L"a  b", false, 4, SyncNotifyPauses); },
-     true},
+    {"LumeralSpeech(sync, notify, pauses)",
+     [](Library &l) { return Speak(l, L"a  b", false, 4, SyncNotifyPauses, g_Notify); }, true},
     {"LumeralSpeech(long ANSI)",
      [](Library &l) { return Speak(l, LongAnsi.c_str(), true, LongAnsi.size(), SpeechFlagInsertPauses); }, false},
     {"LumeralSpeech(long UTF-16)", [](Library &l) { return Speak(l, LongWide.c_str(), false, LongWide.size(), 0); },
@@ -128,15 +118,6 @@ struct CallRun {
     bool transactionFree, blockFree, unloaded;
     std::vector<int> calls;  // per failable import, in table order
 };
-
-// Waits, bounded, for `done`.
-bool Within(DWORD ms, const std::function<bool()> &done) {
-    for (DWORD waited = 0; !done(); waited += 10) {
-        if (waited >= ms) return false;
-        Sleep(10);
-    }
-    return true;
-}
 
 bool LibraryUnloaded() { return GetModuleHandleA("LMRManip.dll") == nullptr; }
 

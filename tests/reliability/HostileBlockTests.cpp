@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "keys/ShortcutLookup.h"
+#include "reliability/Requests.h"
 #include "support/HostProcess.h"
 #include "support/Library.h"
 #include "support/SharedObjects.h"
@@ -40,16 +41,6 @@ const AreaCase AreaCases[] = {
 const std::string LongAnsi(3000, 'x');
 wchar_t g_Wide[16];
 char g_Ansi[16];
-
-int Speak(Library &l, const void *text, bool ansi, size_t length, unsigned flags) {
-    SpeechRequest r = {};
-    r.Version = 1;
-    r.Flags = flags;
-    r.IsAnsi = ansi;
-    r.Length = (unsigned)length;
-    r.Text = text;
-    return l.LumeralSpeech(&r);
-}
 
 struct AreaUser {
     const char *name;

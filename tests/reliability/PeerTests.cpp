@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "reliability/PeerChild.h"
+#include "reliability/Requests.h"
 #include "support/HostProcess.h"
 #include "support/Library.h"
 #include "support/SharedObjects.h"
@@ -72,15 +73,6 @@ void KillClientHolding(const std::vector<const char *> &mutexes) {
     EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(child.process, 5000));
     CloseChild(child);
     CloseHandle(ready);
-}
-
-// Waits, bounded, for `done`.
-bool Within(DWORD ms, const std::function<bool()> &done) {
-    for (DWORD waited = 0; !done(); waited += 5) {
-        if (waited >= ms) return false;
-        Sleep(5);
-    }
-    return true;
 }
 
 // Runs `call` on a thread of its own and gives its result once `during` has
@@ -223,7 +215,11 @@ TEST(HungPeers, WindowProcedureThatNeverReturns) {
          [](Library &l) { return l.GetLumeralUnicodeLetterReading(65, 0, g_Reading, 16); }, 0},
         {"StopLumeralSpeech", [](Library &l) { l.StopLumeralSpeech(0); return l.GetLumeralLastError(); }, Unchanged},
         {"RegisterEventMessage", [](Library &l) { return l.RegisterEventMessage(1, 2); }, 1},
-        {"GetLumeralShortcutKey", [](Library &l) { unsigned short m, k; return l.GetLumeralShortcutKey(700, &m, &k, 0); },
+        {"GetLumeralShortcutKey",
+         [](Library &l) {
+             unsigned short m, k;
+             return l.GetLumeralShortcutKey(700, &m, &k, 0);
+         },
          0},
     };
     for (const auto &call : calls) {

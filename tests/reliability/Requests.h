@@ -1,0 +1,33 @@
+// What the reliability tests share: a speech request made in one line, and
+// a bounded wait for a condition.
+#ifndef LMRTEST_RELIABILITY_REQUESTS_H
+#define LMRTEST_RELIABILITY_REQUESTS_H
+
+#include <windows.h>
+
+#include <functional>
+
+#include "support/Library.h"
+
+inline int Speak(Library &lib, const void *text, bool ansi, size_t length, unsigned flags,
+                 HANDLE notifyEvent = nullptr) {
+    SpeechRequest r = {};
+    r.Version = 1;
+    r.Flags = flags;
+    r.NotifyEvent = notifyEvent;
+    r.IsAnsi = ansi;
+    r.Length = (unsigned)length;
+    r.Text = text;
+    return lib.LumeralSpeech(&r);
+}
+
+// Polls `done` until it holds or `ms` have passed; whether it held.
+inline bool Within(DWORD ms, const std::function<bool()> &done) {
+    for (DWORD waited = 0; !done(); waited += 5) {
+        if (waited >= ms) return false;
+        Sleep(5);
+    }
+    return true;
+}
+
+#endif
