@@ -30,27 +30,27 @@ struct PeerCall {
     const char *name;
     std::function<int(Library &)> run;
     const char *hostEvent;  // what the host reports on receiving it
-    int absent;             // the result with no host
+    int absentError;        // LastError with no host (the result is then 0)
     Takes takes;
 };
 
 // Each gives a non-zero result when it succeeds.
 const PeerCall Calls[] = {
-    {"GetLumeralAttribute", [](Library &l) { return l.GetLumeralAttribute(7); }, "command", 0, TakesBoth},
-    {"LumeralSimpleSpeechW", [](Library &l) { return l.LumeralSimpleSpeechW(L"after", 0, 0, 0); }, "speech", 0,
+    {"GetLumeralAttribute", [](Library &l) { return l.GetLumeralAttribute(7); }, "command", LMR_ERR_HOST_NOT_FOUND, TakesBoth},
+    {"LumeralSimpleSpeechW", [](Library &l) { return l.LumeralSimpleSpeechW(L"after", 0, 0, 0); }, "speech", LMR_ERR_HOST_NOT_FOUND,
      TakesBoth},
-    {"LumeralSpeechUnicodeLetter", [](Library &l) { return l.LumeralSpeechUnicodeLetter(0x41, 0); }, "letter", 0,
+    {"LumeralSpeechUnicodeLetter", [](Library &l) { return l.LumeralSpeechUnicodeLetter(0x41, 0); }, "letter", LMR_ERR_HOST_NOT_FOUND,
      TakesBoth},
     {"GetLumeralUnicodeLetterReading",
-     [](Library &l) { return l.GetLumeralUnicodeLetterReading(65, 0, g_Reading, 16); }, "reading", 0, TakesBoth},
-    {"IsLumeralSpeakingNow", [](Library &l) { return l.IsLumeralSpeakingNow(); }, "speaking", 0, TakesNoMutex},
-    {"RegisterEventMessage", [](Library &l) { return l.RegisterEventMessage(1, 2); }, "subscribe", 0, TakesNoMutex},
+     [](Library &l) { return l.GetLumeralUnicodeLetterReading(65, 0, g_Reading, 16); }, "reading", LMR_ERR_HOST_NOT_FOUND, TakesBoth},
+    {"IsLumeralSpeakingNow", [](Library &l) { return l.IsLumeralSpeakingNow(); }, "speaking", LMR_ERR_HOST_NOT_FOUND, TakesNoMutex},
+    {"RegisterEventMessage", [](Library &l) { return l.RegisterEventMessage(1, 2); }, "subscribe", Unchanged, TakesNoMutex},
     {"StopLumeralSpeech",
      [](Library &l) {
          l.StopLumeralSpeech(3);
          return l.GetLumeralLastError() == Unchanged ? 1 : 0;
      },
-     "stop", 0, TakesTransactionMutex},
+     "stop", LMR_ERR_HOST_NOT_FOUND, TakesTransactionMutex},
 };
 
 bool Takes(const PeerCall &call, const char *mutex) {
@@ -250,7 +250,9 @@ TEST(CrashedPeers, HostThatExitsAndStartsAgain) {
         }
         for (const PeerCall &call : Calls) {
             SCOPED_TRACE(testing::Message() << call.name << " with no host");
-            EXPECT_EQ(call.absent, call.run(lib));
+            MarkLastError(lib);
+            EXPECT_EQ(0, call.run(lib));
+            EXPECT_EQ(call.absentError, lib.GetLumeralLastError());
         }
     }
 }
