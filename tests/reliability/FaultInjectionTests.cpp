@@ -145,8 +145,8 @@ CallRun RunOnce(const Scenario &s, const char *function, int nth) {
         FailCall(function, 0);
         run.injected = FailureInjected();
         run.left = CurrentHoldings();
-        run.transactionFree = MutexIsFree(TransactionMutexName);
-        run.blockFree = MutexIsFree(BlockMutexName);
+        run.transactionFree = MutexComesFree(TransactionMutexName);
+        run.blockFree = MutexComesFree(BlockMutexName);
         for (const ImportEntry &e : ImportTable())
             if (e.kind == Failable) run.calls.push_back(CallsOf(e.function));
     }

@@ -113,8 +113,8 @@ TEST(HostileRequestBlock, EveryAreaUserStaysInsideTheBlock) {
             // The host's reply to a reading is in by the time the call
             // returns, so nothing writes the block after this.
             ExpectOutsideUntouched(block, before, c);
-            EXPECT_TRUE(MutexIsFree(TransactionMutexName));
-            EXPECT_TRUE(MutexIsFree(BlockMutexName));
+            EXPECT_TRUE(MutexComesFree(TransactionMutexName));
+            EXPECT_TRUE(MutexComesFree(BlockMutexName));
         }
     }
     block.header()->DataOffset = FormattedDataOffset;

@@ -129,7 +129,7 @@ TEST(CrashedPeers, ClientKilledHoldingTheMutexes) {
             // A mutex the call does not take stays abandoned; the probe
             // then takes and releases it, which readies the next case.
             for (const char *mutex : held) {
-                bool free = MutexIsFree(mutex);
+                bool free = MutexComesFree(mutex);
                 if (Takes(call, mutex)) {
                     EXPECT_TRUE(free) << mutex << " left owned";
                 }
@@ -178,8 +178,8 @@ TEST(CrashedPeers, HostKilledInTheMiddleOfAnExchangeAndOfAReading) {
         EXPECT_LT(elapsed, replyTimeout + 1000);
         HostProcess next({"reply attribute 9 words=9"});
         EXPECT_NE(0, c.run(lib)) << "the next host is not served";
-        EXPECT_TRUE(MutexIsFree(TransactionMutexName));
-        EXPECT_TRUE(MutexIsFree(BlockMutexName));
+        EXPECT_TRUE(MutexComesFree(TransactionMutexName));
+        EXPECT_TRUE(MutexComesFree(BlockMutexName));
     }
 }
 
@@ -228,8 +228,8 @@ TEST(HungPeers, WindowProcedureThatNeverReturns) {
         start = Clock::now();
         EXPECT_EQ(call.expected, call.run(lib));
         EXPECT_LT(ElapsedMs(start), replyTimeout + 1000);
-        EXPECT_TRUE(MutexIsFree(TransactionMutexName));
-        EXPECT_TRUE(MutexIsFree(BlockMutexName));
+        EXPECT_TRUE(MutexComesFree(TransactionMutexName));
+        EXPECT_TRUE(MutexComesFree(BlockMutexName));
     }
     host.Kill();
 }

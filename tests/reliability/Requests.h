@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <thread>
 
 #include "support/Library.h"
 
@@ -28,6 +29,24 @@ inline bool Within(DWORD ms, const std::function<bool()> &done) {
         Sleep(5);
     }
     return true;
+}
+
+// True when another thread takes the named mutex cleanly within a second.
+// A peer (the host reading a request just posted) may hold it for a moment;
+// a mutex left owned by the caller, or abandoned, never comes free. An
+// abandoned one is released again, so that the next case starts clean.
+inline bool MutexComesFree(const char *name) {
+    bool free = false;
+    std::thread probe([&] {
+        HANDLE mutex = OpenMutexA(SYNCHRONIZE | MUTEX_MODIFY_STATE, FALSE, name);
+        if (!mutex) return;
+        DWORD result = WaitForSingleObject(mutex, 1000);
+        free = result == WAIT_OBJECT_0;
+        if (result == WAIT_OBJECT_0 || result == WAIT_ABANDONED) ReleaseMutex(mutex);
+        CloseHandle(mutex);
+    });
+    probe.join();
+    return free;
 }
 
 #endif
