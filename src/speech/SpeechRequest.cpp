@@ -116,22 +116,24 @@ void PlaceSpeechFields(RequestBlockHeader *block, const SpeechRequest *request, 
     block->SpeechParam3 = (uint32_t)request->SpeechParam3;
 }
 
+// This DLL's module handle, noted when a notifier takes its reference: the
+// notifier gives that reference back without a lookup that could fail.
+HMODULE volatile g_NotifierModule;
+
 // Sets the client's event once the host has finished the speech, or after
 // NotifyWaitTimeout. The thread holds its own reference on this DLL, so a
 // client may unload the library while it waits.
 DWORD WINAPI CompletionNotifier(void *notifyEvent) {
     WaitForSingleObject(g_Context.SyncDoneEvent, NotifyWaitTimeout);
     SetEvent((HANDLE)notifyEvent);
-    HMODULE self;
-    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                       (LPCSTR)&CompletionNotifier, &self);
-    FreeLibraryAndExitThread(self, 1);
+    FreeLibraryAndExitThread(g_NotifierModule, 1);
 }
 
 bool StartCompletionNotifier(HANDLE notifyEvent) {
     HMODULE self;
     if (!GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, (LPCSTR)&CompletionNotifier, &self))
         return false;
+    g_NotifierModule = self;
     HANDLE thread = CreateThread(nullptr, 0, CompletionNotifier, notifyEvent, 0, nullptr);
     if (!thread) {
         FreeLibrary(self);

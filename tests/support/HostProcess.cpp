@@ -124,3 +124,11 @@ void HostProcess::Stop() {
     CloseChild(child_);
     EXPECT_EQ(code, 0) << "the stand-in host did not end cleanly";
 }
+
+void HostProcess::Kill() {
+    if (!child_.process) return;
+    TerminateProcess(child_.process, 98);
+    WaitForSingleObject(child_.process, 5000);
+    if (reader_.joinable()) reader_.join();
+    CloseChild(child_);
+}

@@ -38,6 +38,8 @@ public:
     std::string Next(const char *event, DWORD timeoutMs = 10000);
     // Ends the host the clean way and waits for it to exit.
     void Stop();
+    // Ends the host at once, as a crash would: no clean-up of its own.
+    void Kill();
 
     DWORD window() const { return window_; }
 
