@@ -12,6 +12,7 @@
 #include "reliability/Requests.h"
 #include "support/HostProcess.h"
 #include "support/Library.h"
+#include "support/ReportedVersion.h"
 #include "support/SharedObjects.h"
 
 using namespace channel;
@@ -225,25 +226,6 @@ TEST(FaultInjection, EveryFailurePointOfEveryExport) {
     EXPECT_EQ(injected, held);
 }
 
-namespace {
-
-const char AppDefaultsKey[] = "Software\\Wine\\AppDefaults\\reliability_tests.exe";
-
-// The Windows version Wine reports to reliability_tests.exe processes
-// started while this lives.
-class ReportedVersion {
-public:
-    explicit ReportedVersion(const char *version) {
-        HKEY key;
-        RegCreateKeyExA(HKEY_CURRENT_USER, AppDefaultsKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr);
-        RegSetValueExA(key, "Version", 0, REG_SZ, (const BYTE *)version, lstrlenA(version) + 1);
-        RegCloseKey(key);
-    }
-    ~ReportedVersion() { RegDeleteKeyA(HKEY_CURRENT_USER, AppDefaultsKey); }
-};
-
-}  // namespace
-
 // Systems before NT 5 take the code page from the thread locale on every
 // ANSI call, a failure point the run above does not reach: the same test,
 // in a child that Wine tells it runs on such a system.
@@ -251,7 +233,7 @@ TEST(FaultInjection, EveryFailurePointOnAnOlderSystem) {
     std::string output;
     int code;
     {
-        ReportedVersion version("win98");
+        ReportedVersion version("reliability_tests.exe", "win98");
         code = RunChildForOutput("\"" + BinPath("reliability_tests.exe") +
                                      "\" --gtest_filter=FaultInjection.EveryFailurePointOfEveryExport",
                                  output, 300000);

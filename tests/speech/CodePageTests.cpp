@@ -12,25 +12,11 @@
 #include "speech/SpeechSupport.h"
 #include "support/HostProcess.h"
 #include "support/Library.h"
+#include "support/ReportedVersion.h"
 
 using namespace channel;
 
 namespace {
-
-const char AppDefaultsKey[] = "Software\\Wine\\AppDefaults\\speech_tests.exe";
-
-// The Windows version Wine reports to speech_tests.exe processes started
-// while this lives.
-class ReportedVersion {
-public:
-    explicit ReportedVersion(const char *version) {
-        HKEY key;
-        RegCreateKeyExA(HKEY_CURRENT_USER, AppDefaultsKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr);
-        RegSetValueExA(key, "Version", 0, REG_SZ, (const BYTE *)version, lstrlenA(version) + 1);
-        RegCloseKey(key);
-    }
-    ~ReportedVersion() { RegDeleteKeyA(HKEY_CURRENT_USER, AppDefaultsKey); }
-};
 
 int g_VersionCalls, g_LocaleCalls;
 decltype(&GetVersionExA) g_RealGetVersionEx;
@@ -90,7 +76,7 @@ TEST(CodePage, AnsiTextFollowsTheSystemAndTheThread) {
         if (c.systemCodePage != GetACP()) continue;
         ++ran;
         SCOPED_TRACE(c.name);
-        std::unique_ptr<ReportedVersion> version(c.version ? new ReportedVersion(c.version) : nullptr);
+        std::unique_ptr<ReportedVersion> version(c.version ? new ReportedVersion("speech_tests.exe", c.version) : nullptr);
         std::string command = "\"" + BinPath("speech_tests.exe") + "\" --say-ansi";
         if (c.threadLocale) {
             char locale[16];
