@@ -89,61 +89,61 @@ void Report(const char *name, int iterations, const std::function<void()> &libra
     std::fflush(stdout);
 }
 
-void SpeechFloor(Channel &c, const wchar_t *text, size_t units) {
-    ResetEvent(c.speechPostedEvent);
+// The start every notified request shares: the host test, both mutexes and
+// the tick count that becomes its RequestId.
+DWORD BeginFloorRequest(Channel &c) {
     IsWindow(c.window);
     WaitForSingleObject(c.transactionMutex, 2500);
     WaitForSingleObject(c.blockMutex, 30);
-    DWORD id = GetTickCount();
-    unsigned char *area = (unsigned char *)c.block + FormattedDataOffset;
-    std::memset(area, 0, FormattedDataSize);
-    c.block->Command = CommandSpeak;
-    c.block->ResultLength = c.block->AuxWord1 = c.block->AuxWord2 = c.block->Character = 0;
+    return GetTickCount();
+}
+
+// The header fields of a speech, letter or reading request.
+void PlaceFloorFields(Channel &c, WORD command, DWORD id, DWORD character, WORD status) {
+    c.block->Command = command;
+    c.block->ResultLength = c.block->AuxWord1 = c.block->AuxWord2 = 0;
     c.block->RequestId = id;
-    c.block->Flags = SpeechFlagSimple;
-    c.block->Status = 0;
-    c.block->SpeechParam1 = c.block->SpeechParam2 = c.block->SpeechParam3 = 0;
+    c.block->Character = character;
+    c.block->Flags = command == CommandSpeak ? SpeechFlagSimple : 0;
+    c.block->Status = status;
     ResetEvent(c.replyEvent);
-    std::memcpy(area, text, units * sizeof(wchar_t));
+}
+
+// The end of a one-way request: the block let go, the host notified.
+void PostFloorRequest(Channel &c, UINT code, DWORD id) {
     ReleaseMutex(c.blockMutex);
     SetEvent(c.speechPostedEvent);
-    PostMessageA(c.window, c.message, MessageSpeech, (LPARAM)id);
+    PostMessageA(c.window, c.message, code, (LPARAM)id);
     ReleaseMutex(c.transactionMutex);
+}
+
+unsigned char *ClearedDataArea(Channel &c) {
+    unsigned char *area = (unsigned char *)c.block + FormattedDataOffset;
+    std::memset(area, 0, FormattedDataSize);
+    return area;
+}
+
+void SpeechFloor(Channel &c, const wchar_t *text, size_t units) {
+    ResetEvent(c.speechPostedEvent);
+    DWORD id = BeginFloorRequest(c);
+    unsigned char *area = ClearedDataArea(c);
+    c.block->SpeechParam1 = c.block->SpeechParam2 = c.block->SpeechParam3 = 0;
+    PlaceFloorFields(c, CommandSpeak, id, 0, 0);
+    std::memcpy(area, text, units * sizeof(wchar_t));
+    PostFloorRequest(c, MessageSpeech, id);
 }
 
 void LetterFloor(Channel &c) {
     ResetEvent(c.speechPostedEvent);
-    IsWindow(c.window);
-    WaitForSingleObject(c.transactionMutex, 2500);
-    WaitForSingleObject(c.blockMutex, 30);
-    DWORD id = GetTickCount();
-    c.block->Command = CommandSpeakLetter;
-    c.block->ResultLength = c.block->AuxWord1 = c.block->AuxWord2 = 0;
-    c.block->RequestId = id;
-    c.block->Character = 'a';
-    c.block->Flags = 0;
-    c.block->Status = 0;
-    ResetEvent(c.replyEvent);
-    ReleaseMutex(c.blockMutex);
-    SetEvent(c.speechPostedEvent);
-    PostMessageA(c.window, c.message, MessageLetter, (LPARAM)id);
-    ReleaseMutex(c.transactionMutex);
+    DWORD id = BeginFloorRequest(c);
+    PlaceFloorFields(c, CommandSpeakLetter, id, 'a', 0);
+    PostFloorRequest(c, MessageLetter, id);
 }
 
 void ReadingFloor(Channel &c) {
-    IsWindow(c.window);
-    WaitForSingleObject(c.transactionMutex, 2500);
-    WaitForSingleObject(c.blockMutex, 30);
-    DWORD id = GetTickCount();
-    unsigned char *area = (unsigned char *)c.block + FormattedDataOffset;
-    std::memset(area, 0, FormattedDataSize);
-    c.block->Command = CommandLetterReading;
-    c.block->ResultLength = c.block->AuxWord1 = c.block->AuxWord2 = 0;
-    c.block->RequestId = id;
-    c.block->Character = 'a';
-    c.block->Flags = 0;
-    c.block->Status = StatusPending;
-    ResetEvent(c.replyEvent);
+    DWORD id = BeginFloorRequest(c);
+    unsigned char *area = ClearedDataArea(c);
+    PlaceFloorFields(c, CommandLetterReading, id, 'a', StatusPending);
     ReleaseMutex(c.blockMutex);
     SendNotifyMessageA(c.window, c.message, MessageReading, (LPARAM)id);
     WaitForSingleObject(c.replyEvent, 3500);

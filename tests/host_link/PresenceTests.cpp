@@ -7,16 +7,6 @@
 
 using namespace channel;
 
-namespace {
-
-// Leaves a code in LastError that no presence test may overwrite.
-void MarkLastError(Library &lib) {
-    lib.GetLMDllAttributeInt(2);
-    ASSERT_EQ(101, lib.GetLumeralLastError());
-}
-
-}  // namespace
-
 TEST(Presence, HostAbsent) {
     Library lib;
     MarkLastError(lib);

@@ -30,10 +30,4 @@ inline Found LookUp(Library &lib, unsigned command, int index = 0) {
     return {count, modifier, key};
 }
 
-// Leaves a code in LastError that the lookup must not overwrite.
-inline void MarkLastError(Library &lib) {
-    lib.GetLMDllAttributeInt(2);
-    ASSERT_EQ(101, lib.GetLumeralLastError());
-}
-
 #endif

@@ -44,12 +44,6 @@ const LetterCall Calls[] = {
      [](Library &l) { return l.GetLumeralAnsiLetterReading("A", 0, &g_Ansi[0], BufferUnits); }},
 };
 
-// Leaves a code in LastError that the call under test should replace.
-void MarkLastError(Library &lib) {
-    lib.GetLMDllAttributeInt(2);
-    ASSERT_EQ(101, lib.GetLumeralLastError());
-}
-
 }  // namespace
 
 TEST(LetterFailures, HostAbsent) {

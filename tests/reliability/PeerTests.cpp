@@ -59,8 +59,6 @@ bool Takes(const PeerCall &call, const char *mutex) {
 
 const std::initializer_list<std::string> HostScript = {"reply attribute 7 words=42", "speaking 1"};
 
-void MarkLastError(Library &lib) { lib.GetLMDllAttributeInt(2); }
-
 // Starts a client process that takes `mutexes` and ends it once it holds them.
 void KillClientHolding(const std::vector<const char *> &mutexes) {
     HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, ReadyEventName);

@@ -10,15 +10,11 @@
 #include "speech/SpeechSupport.h"
 #include "support/HostProcess.h"
 #include "support/Library.h"
+#include "support/Timing.h"
 
 using namespace channel;
-using Clock = std::chrono::steady_clock;
 
 namespace {
-
-long long ElapsedMs(Clock::time_point start) {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-}
 
 std::u16string Letters(size_t n) {
     std::u16string text;

@@ -55,4 +55,11 @@ struct Library {
 
 #undef LMR_EXPORT
 
+// Leaves code 101 in LastError, for a test that the call under test either
+// keeps or replaces.
+inline void MarkLastError(Library &lib) {
+    lib.GetLMDllAttributeInt(2);
+    ASSERT_EQ(101, lib.GetLumeralLastError());
+}
+
 #endif
