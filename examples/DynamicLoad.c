@@ -14,16 +14,22 @@ typedef struct Speech {
     PFN_GetLumeralLastError GetLumeralLastError;
 } Speech;
 
+/* GetProcAddress gives a generic function pointer; the PFN_ types give it
+ * back its signature and calling convention. The cast goes through the
+ * generic function type `void (*)(void)`, which GCC accepts without
+ * -Wcast-function-type in both widths (FARPROC returns INT_PTR in 64-bit). */
+typedef void (*AnyFunction)(void);
+
+static AnyFunction Export(HMODULE library, const char *name) {
+    return (AnyFunction)GetProcAddress(library, name);
+}
+
 static int LoadSpeech(Speech *speech) {
     speech->library = LoadLibraryA("LMRManip.dll");
     if (!speech->library) return 0;
-    /* GetProcAddress gives a generic pointer; the PFN_ types give it back its
-     * signature and calling convention. */
-    speech->IsLumeralAlive = (PFN_IsLumeralAlive)GetProcAddress(speech->library, "IsLumeralAlive");
-    speech->LumeralSimpleSpeechW =
-        (PFN_LumeralSimpleSpeechW)GetProcAddress(speech->library, "LumeralSimpleSpeechW");
-    speech->GetLumeralLastError =
-        (PFN_GetLumeralLastError)GetProcAddress(speech->library, "GetLumeralLastError");
+    speech->IsLumeralAlive = (PFN_IsLumeralAlive)Export(speech->library, "IsLumeralAlive");
+    speech->LumeralSimpleSpeechW = (PFN_LumeralSimpleSpeechW)Export(speech->library, "LumeralSimpleSpeechW");
+    speech->GetLumeralLastError = (PFN_GetLumeralLastError)Export(speech->library, "GetLumeralLastError");
     if (speech->IsLumeralAlive && speech->LumeralSimpleSpeechW && speech->GetLumeralLastError) return 1;
     FreeLibrary(speech->library);
     return 0;

@@ -1,16 +1,20 @@
 #!/bin/sh
 # The test command: set-up, build, and every test under Wine, first of the
 # 32-bit tree and then of the 64-bit one. Each tree runs in its own prefix,
-# one after the other, so their hosts never meet by accident.
+# one after the other, so their hosts never meet by accident. Arguments after
+# the build folder go to ctest, e.g. `scripts/test.sh build -R kit`.
 set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD_DIR=${1:-$ROOT/build}
+[ $# -eq 0 ] || shift
 BUILD_DIR=$(mkdir -p "$BUILD_DIR" && cd "$BUILD_DIR" && pwd)
 "$ROOT/scripts/build.sh" "$BUILD_DIR"
 export WINEDEBUG=-all
 
 run_tree() {
-    export WINEPREFIX="$1/wineprefix"
+    tree=$1
+    shift
+    export WINEPREFIX="$tree/wineprefix"
     # One persistent wineserver for the run keeps each program start fast; it
     # ends with the run, and only this prefix's programs with it.
     wineserver -p 2>/dev/null || true  # already running is fine
@@ -18,15 +22,15 @@ run_tree() {
     # Wine starts its service and desktop processes with the first program and
     # first window; they live as long as the server and keep the standard
     # handles they were given, so let them inherit nothing that ctest waits on.
-    wine "$1/bin/lmrhost.exe" -e quit </dev/null >/dev/null 2>&1 || true
+    wine "$tree/bin/lmrhost.exe" -e quit </dev/null >/dev/null 2>&1 || true
     status=0
-    (cd "$1" && ctest --output-on-failure) || status=$?
+    (cd "$tree" && ctest --output-on-failure "$@") || status=$?
     wineserver -k 2>/dev/null || true
     trap - EXIT
     return "$status"
 }
 
 failed=0
-run_tree "$BUILD_DIR" || failed=1
-run_tree "$BUILD_DIR/x64" || failed=1
+run_tree "$BUILD_DIR" "$@" || failed=1
+run_tree "$BUILD_DIR/x64" "$@" || failed=1
 exit "$failed"

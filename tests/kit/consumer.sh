@@ -1,29 +1,67 @@
 #!/bin/sh
-# Installs the build into a fresh tree, checks its layout, builds the
+# Installs the build (and the other width's, when there is one) into a fresh
+# tree, checks its layout and the width of every file in it, builds the
 # examples against it as an application's own CMake project would
-# (find_package), and runs them under Wine.
+# (find_package), and runs them under Wine. A tree without the consumer's
+# width must turn the consumer away with a message that says so.
 set -eu
-SRC=$1
-BUILD=$2
-OUT=$3
+SRC=$1         # the sources
+BUILD=$2       # this width's build tree
+OUT=$3         # scratch folder
+WIDTH=$4       # x86 or x64: this build's
+OBJDUMP=$5     # reads PE files of both widths
+OTHER_BUILD=${6:-}  # the other width's build tree, if any
 PREFIX=$OUT/install
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+toolchain() { [ "$1" = x64 ] && echo "$SRC/cmake/x86_64-w64-mingw32.cmake" || echo "$SRC/cmake/i686-w64-mingw32.cmake"; }
+format() { [ "$1" = x64 ] && echo coff-x86-64 || echo coff-i386; }
+other() { [ "$1" = x64 ] && echo x86 || echo x64; }
+configure_examples() {  # width, prefix, build folder
+    cmake -S "$SRC/examples" -B "$3" -DCMAKE_TOOLCHAIN_FILE="$(toolchain "$1")" \
+        -DCMAKE_PREFIX_PATH="$2" -DCMAKE_C_FLAGS="-Wall -Wextra -pedantic -Werror"
+}
+check_width() {  # width, prefix
+    for file in bin/LMRManip.dll bin/lmrhost.exe bin/lmrclient.exe \
+        lib/libLMRManip.dll.a lib/LMRManip.lib lib/LMRManip.def; do
+        [ -f "$2/$1/$file" ] || fail "not installed: $1/$file"
+    done
+    for file in bin/LMRManip.dll bin/lmrhost.exe bin/lmrclient.exe lib/libLMRManip.dll.a lib/LMRManip.lib; do
+        "$OBJDUMP" -f "$2/$1/$file" | grep -q "file format $(format "$1")$" ||
+            fail "$1/$file is not $(format "$1")"
+    done
+}
+
 rm -rf "$OUT"
 mkdir -p "$OUT"
+
+# This width alone: the other width's consumer is turned away.
+cmake --install "$BUILD" --prefix "$OUT/one-width" >/dev/null
+OTHER=$(other "$WIDTH")
+if configure_examples "$OTHER" "$OUT/one-width" "$OUT/turned-away" >"$OUT/turned-away.log" 2>&1; then
+    fail "a $OTHER consumer found a tree that holds only $WIDTH"
+fi
+grep -q "holds no $OTHER build" "$OUT/turned-away.log" ||
+    { cat "$OUT/turned-away.log"; fail "a $OTHER consumer was not told why"; }
+
+# The whole kit: both widths into one tree.
 cmake --install "$BUILD" --prefix "$PREFIX" >/dev/null
-for file in bin/LMRManip.dll bin/lmrhost.exe bin/lmrclient.exe include/LMRManip.h \
-    lib/libLMRManip.dll.a lib/LMRManip.lib \
-    lib/cmake/LMRManip/LMRManipConfig.cmake lib/cmake/LMRManip/LMRManipConfigVersion.cmake; do
+[ -z "$OTHER_BUILD" ] || cmake --install "$OTHER_BUILD" --prefix "$PREFIX" >/dev/null
+for file in include/LMRManip.h lib/cmake/LMRManip/LMRManipConfig.cmake lib/cmake/LMRManip/LMRManipConfigVersion.cmake; do
     [ -f "$PREFIX/$file" ] || fail "not installed: $file"
 done
+check_width "$WIDTH" "$PREFIX"
+[ -z "$OTHER_BUILD" ] || check_width "$OTHER" "$PREFIX"
 
-cmake -S "$SRC/examples" -B "$OUT/examples" -DCMAKE_TOOLCHAIN_FILE="$SRC/cmake/i686-w64-mingw32.cmake" \
-    -DCMAKE_PREFIX_PATH="$PREFIX" -DCMAKE_C_FLAGS="-Wall -Wextra -pedantic -Werror" >/dev/null
+configure_examples "$WIDTH" "$PREFIX" "$OUT/examples" >/dev/null
 cmake --build "$OUT/examples"
+for program in speak_and_stop.exe dynamic_load.exe; do
+    "$OBJDUMP" -f "$OUT/examples/$program" | grep -q "file format $(format "$WIDTH")$" ||
+        fail "$program is not $(format "$WIDTH")"
+done
 
 # The examples find the installed DLL on PATH, as an application finds a
 # DLL installed apart from it.
 cd "$OUT"
-LMR_EXAMPLES_DIR=$(winepath -w "$OUT/examples") WINEPATH=$(winepath -w "$PREFIX/bin") \
+LMR_EXAMPLES_DIR=$(winepath -w "$OUT/examples") WINEPATH=$(winepath -w "$PREFIX/$WIDTH/bin") \
     wine "$BUILD/bin/example_tests.exe"

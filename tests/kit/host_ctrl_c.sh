@@ -1,15 +1,20 @@
 #!/bin/sh
 # Ctrl+C ends the stand-in host the clean way: Wine turns SIGINT into the
 # console's Ctrl+C event, so this is what a person at the console does.
+# LOADER is the Wine loader of the host's width: `wine` starts a 64-bit
+# program as a child of its own process, which a signal sent to the pid of
+# `wine` would miss (a terminal's Ctrl+C reaches both, being sent to the
+# whole foreground group).
 set -eu
 HOST=$1
 OUT=$2
+LOADER=$3
 mkdir -p "$OUT"
 FIFO=$OUT/stdin
 LOG=$OUT/report
 rm -f "$FIFO" "$LOG"
 mkfifo "$FIFO"
-wine "$HOST" <"$FIFO" >"$LOG" 2>&1 &
+"$LOADER" "$HOST" <"$FIFO" >"$LOG" 2>&1 &
 PID=$!
 exec 3>"$FIFO"  # its stdin stays open: only Ctrl+C can end it
 for _ in $(seq 300); do

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Builds Client.c the way an MSVC-style toolchain does (clang in MSVC mode,
-# lld-link, LMRManip.lib) and runs it under Wine against the built DLL.
+# lld-link, LMRManip.lib) for the build's width and runs it under Wine
+# against the built DLL.
 set -eu
 SRC=$1        # this folder
 OUT=$2        # scratch folder
@@ -9,10 +10,18 @@ IMPORT_LIB=$4 # LMRManip.lib
 CLANG=$5
 LLD_LINK=$6
 DLLTOOL=$7
+TARGET=$8     # i686-pc-windows-msvc or x86_64-pc-windows-msvc
+MACHINE=$9    # dlltool's name of the same machine
 mkdir -p "$OUT"
-"$CLANG" --target=i686-pc-windows-msvc -std=c99 -Wall -Wextra -pedantic -Werror \
+"$CLANG" --target="$TARGET" -std=c99 -Wall -Wextra -pedantic -Werror \
     -I"$SRC/sdk" -I"$SRC/../../../include" -c "$SRC/Client.c" -o "$OUT/Client.obj"
-"$DLLTOOL" -m i386 -k -d "$SRC/kernel32.def" -l "$OUT/kernel32.lib"
+# x64 has one calling convention and no stdcall decoration.
+if [ "$MACHINE" = i386 ]; then
+    cp "$SRC/kernel32.def" "$OUT/kernel32.def"
+else
+    sed 's/@[0-9]*$//' "$SRC/kernel32.def" >"$OUT/kernel32.def"
+fi
+"$DLLTOOL" -m "$MACHINE" -k -d "$OUT/kernel32.def" -l "$OUT/kernel32.lib"
 "$LLD_LINK" /nologo /subsystem:console /entry:ClientEntry /nodefaultlib \
     /out:"$OUT/msvc_client.exe" "$OUT/Client.obj" "$IMPORT_LIB" "$OUT/kernel32.lib"
 WINEPATH=$BIN wine "$OUT/msvc_client.exe"
