@@ -1,6 +1,7 @@
 #!/bin/sh
 # The main job: the stand-in host under Wine, and the command-line client
-# speaking through LMRManip.dll to it. Shows what the client got and what the
+# speaking through LMRManip.dll to it, first the 32-bit client, then the
+# 64-bit one with the same host. Shows what the clients got and what the
 # host received.
 set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -35,6 +36,10 @@ client() {
     echo "\$ lmrclient $*"
     wine "$BIN/lmrclient.exe" "$@" || true
 }
+client64() {
+    echo "\$ x64/lmrclient $*"
+    wine "$BUILD_DIR/x64/bin/lmrclient.exe" "$@" || true
+}
 client alive
 client ready
 client say "Hello from LMRManip."
@@ -50,6 +55,9 @@ client subscribe 5 7
 client key 700
 client letter 65 7
 client reading 65
+client64 say --pauses "Hello   from the 64-bit client."
+client64 key 700
+client64 reading 66
 
 echo quit >&3
 wait "$HOST_PID" || true
