@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "support/HostProcess.h"
+#include "support/ImportHook.h"
 #include "support/Library.h"
 #include "support/SharedObjects.h"
 
@@ -99,4 +100,32 @@ TEST(Presence, ReadyEventWithoutHostIsNotReady) {
     SetNamedEvent(HostReadyEventName, true);
     EXPECT_EQ(0, lib.GetLumeralStatus(1, 0));
     EXPECT_EQ(101, lib.GetLumeralLastError());
+}
+
+namespace {
+
+HWND g_PostedTo;
+
+BOOL WINAPI RecordPost(HWND window, UINT, WPARAM, LPARAM) {
+    g_PostedTo = window;
+    return TRUE;
+}
+
+}  // namespace
+
+// The block holds the window in 32 bits; a 64-bit client widens it by sign
+// extension, as the system does for handles from 32-bit code, so a word with
+// its top bit set must not come out zero-extended.
+TEST(Presence, WindowWordIsWidenedAsTheSystemWidensHandles) {
+    Library lib;
+    ImportHook post(lib.module, "user32.dll", "PostMessageA", (void *)RecordPost);
+    ASSERT_TRUE(post.installed());
+    const DWORD words[] = {0x00012345u, 0x80001234u, 0xFFFFFFF0u};
+    for (DWORD word : words) {
+        SCOPED_TRACE(word);
+        FakeHostInfo published(word);
+        g_PostedTo = nullptr;
+        EXPECT_NE(0, lib.RegisterEventMessage(5, 7));
+        EXPECT_EQ((HWND)(INT_PTR)(LONG)word, g_PostedTo);
+    }
 }
