@@ -256,6 +256,9 @@ void WINAPI HookFreeLibraryAndExitThread(HMODULE module, DWORD code) {
 // Listed in the order of Id for the hooked ones, then the harmless ones:
 // releases and event signals whose failure leaves the DLL nothing to do,
 // plain queries that cannot fail, and the C runtime's start-up imports.
+// The 32-bit runtime registers its unwind frames at start-up and looks up
+// the unwinder's DLL for it; the 64-bit one unwinds from the image's own
+// tables and imports none of that.
 const std::vector<ImportEntry> Table = {
     FAILABLE(K32, CreateMutexA), FAILABLE(K32, CreateEventA), FAILABLE(K32, CreateFileMappingA),
     FAILABLE(K32, OpenFileMappingA), FAILABLE(K32, MapViewOfFile), FAILABLE(K32, WaitForSingleObject),
@@ -273,8 +276,10 @@ const std::vector<ImportEntry> Table = {
     HARMLESS(K32, lstrlenA), HARMLESS(K32, lstrlenW),
     HARMLESS(K32, DeleteCriticalSection), HARMLESS(K32, EnterCriticalSection),
     HARMLESS(K32, InitializeCriticalSection), HARMLESS(K32, LeaveCriticalSection),
-    HARMLESS(K32, GetModuleHandleA), HARMLESS(K32, GetProcAddress), HARMLESS(K32, LoadLibraryA),
     HARMLESS(K32, TlsGetValue), HARMLESS(K32, VirtualProtect),
+#ifndef _WIN64
+    HARMLESS(K32, GetModuleHandleA), HARMLESS(K32, GetProcAddress), HARMLESS(K32, LoadLibraryA),
+#endif
 };
 
 }  // namespace
