@@ -256,6 +256,9 @@ void WINAPI HookFreeLibraryAndExitThread(HMODULE module, DWORD code) {
 // Listed in the order of Id for the hooked ones, then the harmless ones:
 // releases and event signals whose failure leaves the DLL nothing to do,
 // plain queries that cannot fail, and the C runtime's start-up imports.
+// The 32-bit runtime registers its unwind frames at start-up and looks up
+// the unwinder's DLL for it; the 64-bit one unwinds from the image's own
+// tables and imports none of that.
 const std::vector<ImportEntry> Table = {
     FAILABLE(K32, CreateMutexA), FAILABLE(K32, CreateEventA), FAILABLE(K32, CreateFileMappingA),
     FAILABLE(K32, OpenFileMappingA), FAILABLE(K32, MapViewOfFile), FAILABLE(K32, WaitForSingleObject),
@@ -273,8 +276,10 @@ const std::vector<ImportEntry> Table = {
     HARMLESS(K32, lstrlenA), HARMLESS(K32, lstrlenW),
     HARMLESS(K32, DeleteCriticalSection), HARMLESS(K32, EnterCriticalSection),
     HARMLESS(K32, InitializeCriticalSection), HARMLESS(K32, LeaveCriticalSection),
-    HARMLESS(K32, GetModuleHandleA), HARMLESS(K32, GetProcAddress), HARMLESS(K32, LoadLibraryA),
     HARMLESS(K32, TlsGetValue), HARMLESS(K32, VirtualProtect),
+#ifndef _WIN64
+    HARMLESS(K32, GetModuleHandleA), HARMLESS(K32, GetProcAddress), HARMLESS(K32, LoadLibraryA),
+#endif
 };
 
 }  // namespace
@@ -387,10 +392,78 @@ void WriteCell(DWORD *cell, DWORD value) {
     VirtualProtect(cell, sizeof *cell, protection, &protection);
 }
 
+#ifdef _WIN64
+// An export's address is a 32-bit offset above its module, which need not
+// reach the wrappers in the test program. The cell points at a jump to the
+// wrapper instead, placed within reach of the module: jmp [rip+0] and the
+// 8-byte target after it.
+constexpr DWORD JumpBytes = 16;
+
+struct JumpPage {
+    HMODULE module;
+    BYTE *next, *end;
+};
+
+std::vector<JumpPage> g_JumpPages;
+
+// An executable page in a free region within 2 GiB above `base`.
+BYTE *PageAbove(BYTE *base) {
+    SYSTEM_INFO system;
+    GetSystemInfo(&system);
+    ULONG_PTR granularity = system.dwAllocationGranularity;
+    MEMORY_BASIC_INFORMATION region;
+    for (BYTE *at = base; at < base + 0x80000000ull - system.dwPageSize && VirtualQuery(at, &region, sizeof region);
+         at = (BYTE *)region.BaseAddress + region.RegionSize) {
+        if (region.State != MEM_FREE) continue;
+        BYTE *start = (BYTE *)(((ULONG_PTR)region.BaseAddress + granularity - 1) / granularity * granularity);
+        if (start + system.dwPageSize > (BYTE *)region.BaseAddress + region.RegionSize) continue;
+        void *page = VirtualAlloc(start, system.dwPageSize, MEM_RESERVE | MEM_COMMIT, PAGE_EXECUTE_READWRITE);
+        if (page) return (BYTE *)page;
+    }
+    return nullptr;
+}
+
+BYTE *JumpNear(HMODULE module, void *target) {
+    auto page = std::find_if(g_JumpPages.begin(), g_JumpPages.end(),
+                             [&](const JumpPage &p) { return p.module == module; });
+    if (page == g_JumpPages.end()) {
+        BYTE *start = PageAbove((BYTE *)module);
+        if (!start) return nullptr;
+        SYSTEM_INFO system;
+        GetSystemInfo(&system);
+        g_JumpPages.push_back({module, start, start + system.dwPageSize});
+        page = g_JumpPages.end() - 1;
+    }
+    if (page->next + JumpBytes > page->end) return nullptr;
+    BYTE *jump = page->next;
+    page->next += JumpBytes;
+    const BYTE JmpRipIndirect[] = {0xFF, 0x25, 0, 0, 0, 0};
+    std::memcpy(jump, JmpRipIndirect, sizeof JmpRipIndirect);
+    std::memcpy(jump + sizeof JmpRipIndirect, &target, sizeof target);
+    FlushInstructionCache(GetCurrentProcess(), jump, JumpBytes);
+    return jump;
+}
+#endif
+
+// Where the export of `module` must lead for its calls to reach wrapper `id`;
+// null when nothing within reach can be found.
+void *ExportTarget(HMODULE module, int id) {
+#ifdef _WIN64
+    // The library loaded through a redirect keeps these addresses in its
+    // import table until it unloads, after the redirect has ended: they
+    // last as long as the program, one per wrapper.
+    static BYTE *jumps[IdCount];
+    if (!jumps[id]) jumps[id] = JumpNear(module, Table[id].wrapper);
+    return jumps[id];
+#else
+    // 32-bit offsets wrap round, so any address is one from the module.
+    (void)module;
+    return Table[id].wrapper;
+#endif
+}
+
 }  // namespace
 
-// An export's address is an offset from its module; 32-bit arithmetic wraps,
-// so any address can be written as one.
 ExportRedirect::ExportRedirect() {
     for (int i = 0; i < IdCount; ++i) {
         const ImportEntry &e = Table[i];
@@ -398,9 +471,11 @@ ExportRedirect::ExportRedirect() {
         g_Original[i] = module ? (void *)GetProcAddress(module, e.function) : nullptr;
         DWORD *cell = module ? ExportCell(module, e.function) : nullptr;
         EXPECT_TRUE(cell && g_Original[i]) << e.dll << " does not export " << e.function;
-        if (!cell) continue;
+        void *target = cell ? ExportTarget(module, i) : nullptr;
+        EXPECT_TRUE(!cell || target) << "no room for a jump to the wrapper of " << e.function << " near " << e.dll;
+        if (!target) continue;
         slots_.push_back({cell, *cell});
-        WriteCell(cell, (DWORD)((ULONG_PTR)e.wrapper - (ULONG_PTR)module));
+        WriteCell(cell, (DWORD)((ULONG_PTR)target - (ULONG_PTR)module));
     }
 }
 
