@@ -21,14 +21,14 @@ configure_examples() {  # width, prefix, build folder
     cmake -S "$SRC/examples" -B "$3" -DCMAKE_TOOLCHAIN_FILE="$(toolchain "$1")" \
         -DCMAKE_PREFIX_PATH="$2" -DCMAKE_C_FLAGS="-Wall -Wextra -pedantic -Werror"
 }
+check_format() {  # width, file
+    "$OBJDUMP" -f "$2" | grep -q "file format $(format "$1")$" || fail "$2 is not $(format "$1")"
+}
 check_width() {  # width, prefix
-    for file in bin/LMRManip.dll bin/lmrhost.exe bin/lmrclient.exe \
-        lib/libLMRManip.dll.a lib/LMRManip.lib lib/LMRManip.def; do
-        [ -f "$2/$1/$file" ] || fail "not installed: $1/$file"
-    done
+    [ -f "$2/$1/lib/LMRManip.def" ] || fail "not installed: $1/lib/LMRManip.def"
     for file in bin/LMRManip.dll bin/lmrhost.exe bin/lmrclient.exe lib/libLMRManip.dll.a lib/LMRManip.lib; do
-        "$OBJDUMP" -f "$2/$1/$file" | grep -q "file format $(format "$1")$" ||
-            fail "$1/$file is not $(format "$1")"
+        [ -f "$2/$1/$file" ] || fail "not installed: $1/$file"
+        check_format "$1" "$2/$1/$file"
     done
 }
 
@@ -56,8 +56,7 @@ check_width "$WIDTH" "$PREFIX"
 configure_examples "$WIDTH" "$PREFIX" "$OUT/examples" >/dev/null
 cmake --build "$OUT/examples"
 for program in speak_and_stop.exe dynamic_load.exe; do
-    "$OBJDUMP" -f "$OUT/examples/$program" | grep -q "file format $(format "$WIDTH")$" ||
-        fail "$program is not $(format "$WIDTH")"
+    check_format "$WIDTH" "$OUT/examples/$program"
 done
 
 # The examples find the installed DLL on PATH, as an application finds a

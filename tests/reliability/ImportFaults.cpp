@@ -406,10 +406,9 @@ struct JumpPage {
 
 std::vector<JumpPage> g_JumpPages;
 
-// An executable page in a free region within 2 GiB above `base`.
-BYTE *PageAbove(BYTE *base) {
-    SYSTEM_INFO system;
-    GetSystemInfo(&system);
+// An executable page of `system.dwPageSize` bytes in a free region within
+// 2 GiB above `base`.
+BYTE *PageAbove(BYTE *base, const SYSTEM_INFO &system) {
     ULONG_PTR granularity = system.dwAllocationGranularity;
     MEMORY_BASIC_INFORMATION region;
     for (BYTE *at = base; at < base + 0x80000000ull - system.dwPageSize && VirtualQuery(at, &region, sizeof region);
@@ -427,10 +426,10 @@ BYTE *JumpNear(HMODULE module, void *target) {
     auto page = std::find_if(g_JumpPages.begin(), g_JumpPages.end(),
                              [&](const JumpPage &p) { return p.module == module; });
     if (page == g_JumpPages.end()) {
-        BYTE *start = PageAbove((BYTE *)module);
-        if (!start) return nullptr;
         SYSTEM_INFO system;
         GetSystemInfo(&system);
+        BYTE *start = PageAbove((BYTE *)module, system);
+        if (!start) return nullptr;
         g_JumpPages.push_back({module, start, start + system.dwPageSize});
         page = g_JumpPages.end() - 1;
     }

@@ -12,16 +12,11 @@ LLD_LINK=$6
 DLLTOOL=$7
 TARGET=$8     # i686-pc-windows-msvc or x86_64-pc-windows-msvc
 MACHINE=$9    # dlltool's name of the same machine
+KERNEL32_DEF=${10}  # kernel32.def, undecorated for x64
 mkdir -p "$OUT"
 "$CLANG" --target="$TARGET" -std=c99 -Wall -Wextra -pedantic -Werror \
     -I"$SRC/sdk" -I"$SRC/../../../include" -c "$SRC/Client.c" -o "$OUT/Client.obj"
-# x64 has one calling convention and no stdcall decoration.
-if [ "$MACHINE" = i386 ]; then
-    cp "$SRC/kernel32.def" "$OUT/kernel32.def"
-else
-    sed 's/@[0-9]*$//' "$SRC/kernel32.def" >"$OUT/kernel32.def"
-fi
-"$DLLTOOL" -m "$MACHINE" -k -d "$OUT/kernel32.def" -l "$OUT/kernel32.lib"
+"$DLLTOOL" -m "$MACHINE" -k -d "$KERNEL32_DEF" -l "$OUT/kernel32.lib"
 "$LLD_LINK" /nologo /subsystem:console /entry:ClientEntry /nodefaultlib \
     /out:"$OUT/msvc_client.exe" "$OUT/Client.obj" "$IMPORT_LIB" "$OUT/kernel32.lib"
 WINEPATH=$BIN wine "$OUT/msvc_client.exe"
