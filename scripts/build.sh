@@ -17,3 +17,5 @@ configure "$BUILD_DIR" i686-w64-mingw32 "$X64_DIR/bin"
 configure "$X64_DIR" x86_64-w64-mingw32 "$BUILD_DIR/bin"
 cmake --build "$BUILD_DIR" -j "$(nproc)"
 cmake --build "$X64_DIR" -j "$(nproc)"
+# The bindings' packages need the DLLs of both widths.
+cmake --build "$BUILD_DIR" --target packages
