@@ -1,0 +1,82 @@
+package lmrmanip
+
+import "testing"
+
+// With no host running every call that needs it fails with ErrHostNotFound,
+// and the presence calls say it is gone without a code.
+func TestWithoutHost(t *testing.T) {
+	binDir(t)
+	if err := Load(); err != nil {
+		t.Fatal(err)
+	}
+	if IsAlive() || IsReady() {
+		t.Fatal("a host is running; this test needs none")
+	}
+	calls := []struct {
+		function string
+		run      func() error
+	}{
+		{"GetLumeralAttribute", func() error { _, err := HostAttribute(7); return err }},
+		{"IsLumeralVoiceStopped", func() error { _, _, err := IsVoiceStopped(); return err }},
+		{"GetLumeralStatus", func() error { _, err := Status(2, 0); return err }},
+		{"SetLumeralStatus", func() error { _, err := SetStatus(2, 1, 1); return err }},
+		{"LumeralSpeech", func() error { return Speak(Speech{Text: "x"}) }},
+		{"LumeralSpeech", func() error { return SpeakAndWait(Speech{Text: "x"}) }},
+		{"LumeralSimpleSpeechW", func() error { return SpeakSimple("x", 0, 0, 0) }},
+		{"LumeralSimpleSpeechA", func() error { return SpeakSimpleANSI([]byte("x"), 0, 0, 0) }},
+		{"StopLumeralSpeech", func() error { return Stop(0) }},
+		{"IsLumeralSpeakingNow", func() error { _, err := IsSpeaking(); return err }},
+		{"LumeralSpeechUnicodeLetter", func() error { return SpeakLetter('a', 0) }},
+		{"LumeralSpeechAnsiLetter", func() error { return SpeakLetterANSI([]byte("a"), 0) }},
+		{"GetLumeralUnicodeLetterReading", func() error { _, err := LetterReading('a', 0); return err }},
+		{"GetLumeralAnsiLetterReading", func() error { _, err := LetterReadingANSI([]byte("a"), 0); return err }},
+	}
+	for _, c := range calls {
+		wantCode(t, c.run(), c.function, ErrHostNotFound)
+	}
+	wantCode(t, Subscribe(1, 2), "RegisterEventMessage", ErrUnreported)
+	wantCode(t, Unsubscribe(1, 2), "UnregisterEventMessage", ErrUnreported)
+	if keys := ShortcutKeys(700); len(keys) != 0 {
+		t.Errorf("keys %v without a host", keys)
+	}
+}
+
+// The library attributes live in the process and need no host.
+func TestLibraryAttributes(t *testing.T) {
+	binDir(t)
+	t.Cleanup(func() { SetAttribute(AttrPauseUnit, 20); SetAttribute(AttrLockTimeout, 2500) })
+	cases := []struct {
+		id          Attribute
+		set, stored int32
+	}{
+		{AttrPauseUnit, 20000, 10000},
+		{AttrReplyTimeout, 70000, 4464},
+		{AttrLockTimeout, -1, 65535},
+	}
+	for _, c := range cases {
+		SetAttribute(c.id, c.set)
+		if v, err := LibraryAttribute(c.id); v != c.stored || err != nil {
+			t.Errorf("attribute %d set to %d reads %d, %v; want %d", c.id, c.set, v, err, c.stored)
+		}
+	}
+	SetAttribute(AttrReplyTimeout, 3500)
+	if v, err := LibraryAttribute(AttrFixed); v != 5 || err != nil {
+		t.Errorf("fixed attribute %d, %v", v, err)
+	}
+	_, err := LibraryAttribute(4)
+	wantCode(t, err, "GetLMDllAttributeInt", ErrInvalidArgument)
+
+	// Setting the read-only one reports only through the last error, and
+	// the no-op command leaves that alone.
+	if Stop(0) == nil { // ErrHostNotFound, so the code changes below
+		t.Fatal("a host is running; this test needs none")
+	}
+	SetAttribute(AttrFixed, 9)
+	Command(3, 4)
+	if c := LastError(); c != ErrInvalidArgument {
+		t.Errorf("last error %v after setting the fixed attribute", c)
+	}
+	if v, _ := LibraryAttribute(AttrFixed); v != 5 {
+		t.Errorf("fixed attribute changed to %d", v)
+	}
+}

@@ -1,0 +1,3 @@
+module lmrmanip.example/lmrmanip
+
+go 1.19

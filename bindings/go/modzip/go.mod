@@ -1,0 +1,3 @@
+module lmrmanip.example/modzip
+
+go 1.19

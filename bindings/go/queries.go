@@ -1,0 +1,58 @@
+package lmrmanip
+
+import "unsafe"
+
+// The host queries are one command exchange each with the host, serialised
+// with every other client's requests. Each blocks for at most three lock
+// time-outs plus one reply time-out (11 s with the defaults).
+
+// HostAttribute returns the host's value of attribute id (GetLumeralAttribute).
+func HostAttribute(id int32) (int32, error) {
+	primeLastError()
+	v := call(procGetLumeralAttribute, uintptr(id))
+	if v == -1 || v == 0 { // 0 is also the result when the host is absent
+		return checked(v, "GetLumeralAttribute")
+	}
+	return v, nil
+}
+
+// IsVoiceStopped returns the host's two answers (IsLumeralVoiceStopped).
+func IsVoiceStopped() (first, second int32, err error) {
+	primeLastError()
+	first = call(procIsLumeralVoiceStopped, uintptr(unsafe.Pointer(&second)))
+	if first == -1 {
+		first, err = checked(first, "IsLumeralVoiceStopped")
+	}
+	return first, second, err
+}
+
+// Status returns the host's status value id, passing value to the host
+// (GetLumeralStatus). Id 1 is the readiness test, see IsReady.
+func Status(id, value int32) (int32, error) {
+	primeLastError()
+	v := call(procGetLumeralStatus, uintptr(id), uintptr(value))
+	if v == -1 {
+		return checked(v, "GetLumeralStatus")
+	}
+	return v, nil
+}
+
+// SetStatus sets the host's status value id to first and second and returns
+// the host's answer (SetLumeralStatus).
+func SetStatus(id, first, second int32) (int32, error) {
+	primeLastError()
+	v := call(procSetLumeralStatus, uintptr(id), uintptr(first), uintptr(second))
+	if v == -1 {
+		return checked(v, "SetLumeralStatus")
+	}
+	return v, nil
+}
+
+// checked tells a failure from a host answer that equals the failure result:
+// only a failure sets a code.
+func checked(v int32, function string) (int32, error) {
+	if c := codeSincePrime(); c != ErrUnreported {
+		return v, &Error{Func: function, Code: c}
+	}
+	return v, nil
+}

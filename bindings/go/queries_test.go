@@ -1,0 +1,90 @@
+package lmrmanip
+
+import (
+	"reflect"
+	"testing"
+)
+
+// words is the command record the host received.
+func words(r report) []int64 {
+	raw, _ := r["words"].([]interface{})
+	var w []int64
+	for _, v := range raw {
+		f, _ := v.(float64)
+		w = append(w, int64(int32(uint32(int64(f)))))
+	}
+	return w
+}
+
+// Each query as the host receives it, and the host's answer as its result.
+func TestHostQueries(t *testing.T) {
+	h := startHost(t, "reply * * words=42,-3,8,9")
+	cases := []struct {
+		name                    string
+		run                     func() (int32, error)
+		command, param1, param2 int64
+		words                   []int64
+	}{
+		{"HostAttribute(7)", func() (int32, error) { return HostAttribute(7) }, 1000, 0, 7, []int64{0, 0, 0, 0}},
+		{"IsVoiceStopped", func() (int32, error) {
+			first, second, err := IsVoiceStopped()
+			if second != -3 {
+				t.Errorf("second answer %d", second)
+			}
+			return first, err
+		}, 1001, 0, 7950, []int64{0, 0, 0, 0}},
+		{"Status(5, 9)", func() (int32, error) { return Status(5, 9) }, 1002, 9, 5, []int64{0, 0, 0, 0}},
+		{"SetStatus(4, -1, 0x7FFFFFFF)", func() (int32, error) { return SetStatus(4, -1, 0x7FFFFFFF) },
+			1003, 0, 4, []int64{0, -1, 0x7FFFFFFF, 0}},
+	}
+	for _, c := range cases {
+		v, err := c.run()
+		if v != 42 || err != nil {
+			t.Errorf("%s = %d, %v; want 42", c.name, v, err)
+		}
+		r := h.seen("command")
+		got := []int64{r.num(t, "command"), r.num(t, "param1"), r.num(t, "param2")}
+		if want := []int64{c.command, c.param1, c.param2}; !reflect.DeepEqual(got, want) || !reflect.DeepEqual(words(r), c.words) {
+			t.Errorf("%s: host got command, param1, param2 %v words %v; want %v %v", c.name, got, words(r), want, c.words)
+		}
+	}
+
+	// Answers that equal a failure result are answers.
+	h.send("reply * * words=-1,0")
+	for _, run := range []func() (int32, error){
+		func() (int32, error) { return Status(2, 0) },
+		func() (int32, error) { return SetStatus(2, 0, 0) },
+		func() (int32, error) { v, _, err := IsVoiceStopped(); return v, err },
+	} {
+		if v, err := run(); v != -1 || err != nil {
+			t.Errorf("answer -1 came back as %d, %v", v, err)
+		}
+	}
+	h.send("reply attribute 3 words=0")
+	if v, err := HostAttribute(3); v != 0 || err != nil {
+		t.Errorf("answer 0 came back as %d, %v", v, err)
+	}
+
+	// The host failing and the host too slow.
+	withReplyTimeout(t, 300)
+	failures := []struct {
+		rule string
+		code Code
+	}{
+		{"reply * * status=0x8000", ErrReplyError},
+		{"reply * * status=0xC000", ErrReplyErrorMarked},
+		{"reply * * delay=800", ErrNoReply},
+		{"reply * * silent", ErrNoReply},
+	}
+	for _, f := range failures {
+		h.send(f.rule)
+		_, err := HostAttribute(7)
+		wantCode(t, err, "GetLumeralAttribute", f.code)
+		_, _, err = IsVoiceStopped()
+		wantCode(t, err, "IsLumeralVoiceStopped", f.code)
+		_, err = Status(2, 0)
+		wantCode(t, err, "GetLumeralStatus", f.code)
+		_, err = SetStatus(2, 0, 0)
+		wantCode(t, err, "SetLumeralStatus", f.code)
+	}
+}

@@ -1,0 +1,114 @@
+package lmrmanip
+
+import (
+	"fmt"
+	"syscall"
+	"time"
+	"unsafe"
+)
+
+// Speak places a speech request and notifies the host (LumeralSpeech).
+// With FlagSync it also waits up to the reply time-out for the host's
+// acknowledgement, and without one returns ErrUnreported. A Text holding a
+// NUL is syscall.EINVAL, and nothing is sent.
+func Speak(s Speech) error {
+	r, err := s.request()
+	if err != nil {
+		return fmt.Errorf("lmrmanip: LumeralSpeech: %w", err)
+	}
+	primeLastError()
+	if call(procLumeralSpeech, uintptr(unsafe.Pointer(r))) == 0 {
+		return failure("LumeralSpeech")
+	}
+	return nil
+}
+
+// SpeakSimple speaks text in one call (LumeralSimpleSpeechW): the DLL sets
+// FlagSimple and clears FlagNotify, so flags may ask for FlagSync and
+// FlagInsertPauses. A text holding a NUL is syscall.EINVAL.
+func SpeakSimple(text string, param1 int32, flags Flag, param3 int32) error {
+	p, err := syscall.UTF16PtrFromString(text)
+	if err != nil {
+		return fmt.Errorf("lmrmanip: LumeralSimpleSpeechW: %w", err)
+	}
+	primeLastError()
+	if call(procLumeralSimpleSpeechW, uintptr(unsafe.Pointer(p)), uintptr(param1), uintptr(flags), uintptr(param3)) == 0 {
+		return failure("LumeralSimpleSpeechW")
+	}
+	return nil
+}
+
+// SpeakSimpleANSI is SpeakSimple for text in the calling thread's ANSI code
+// page (LumeralSimpleSpeechA); the text ends at its first NUL.
+func SpeakSimpleANSI(text []byte, param1 int32, flags Flag, param3 int32) error {
+	primeLastError()
+	if call(procLumeralSimpleSpeechA, uintptr(unsafe.Pointer(ansiString(text))), uintptr(param1), uintptr(flags), uintptr(param3)) == 0 {
+		return failure("LumeralSimpleSpeechA")
+	}
+	return nil
+}
+
+// The DLL sets a completion event at the latest 60 s after the host's
+// acknowledgement; the wait allows for a slow machine beyond that.
+const completionWait = 65 * time.Second
+
+var (
+	kernel32         = syscall.NewLazyDLL("kernel32.dll")
+	procCreateEventW = kernel32.NewProc("CreateEventW")
+)
+
+// SpeakAndWait speaks s synchronously and returns once the host has finished
+// speaking it: it adds FlagSync|FlagNotify and an event of its own, and
+// waits for the DLL to set that event. Without the host's acknowledgement it
+// returns ErrUnreported after the reply time-out.
+func SpeakAndWait(s Speech) error {
+	h, _, err := procCreateEventW.Call(0, 1, 0, 0)
+	if h == 0 {
+		return fmt.Errorf("lmrmanip: CreateEventW: %w", err)
+	}
+	event := syscall.Handle(h)
+	s.Flags |= FlagSync | FlagNotify
+	s.NotifyEvent = event
+	if err := Speak(s); err != nil {
+		// The DLL has set the event already (no acknowledgement) or never
+		// took it (the request was not placed): it is free to close.
+		syscall.CloseHandle(event)
+		return err
+	}
+	if got, _ := syscall.WaitForSingleObject(event, uint32(completionWait/time.Millisecond)); got != syscall.WAIT_OBJECT_0 {
+		// The DLL's notifier may still set it: leave the handle open.
+		return fmt.Errorf("lmrmanip: LumeralSpeech: completion not signalled within %v", completionWait)
+	}
+	syscall.CloseHandle(event)
+	return nil
+}
+
+// Stop tells the host to stop speaking, passing param unchanged
+// (StopLumeralSpeech). ErrHostNotFound: nothing was sent. ErrBusy: the stop
+// was sent, while another transaction held the host.
+func Stop(param int32) error {
+	primeLastError()
+	call(procStopLumeralSpeech, uintptr(param))
+	if c := codeSincePrime(); c != ErrUnreported {
+		return &Error{Func: "StopLumeralSpeech", Code: c}
+	}
+	return nil
+}
+
+// IsSpeaking returns the host's answer to "are you speaking?"
+// (IsLumeralSpeakingNow), 0 when its window does not answer within the reply
+// time-out, and ErrHostNotFound when it is absent.
+func IsSpeaking() (int32, error) {
+	primeLastError()
+	v := call(procIsLumeralSpeakingNow)
+	if v == 0 {
+		return checked(v, "IsLumeralSpeakingNow")
+	}
+	return v, nil
+}
+
+// SyncSpeechDone reports whether the last synchronous speech request of any
+// client has finished (HasSyncSpeechDone); true before any was made.
+func SyncSpeechDone() bool {
+	return call(procHasSyncSpeechDone) != 0
+}
