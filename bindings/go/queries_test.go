@@ -3,6 +3,7 @@ package lmrmanip
 import (
 	"reflect"
 	"testing"
+	"time"
 )
 
 // words is the command record the host received.
@@ -86,5 +87,30 @@ func TestHostQueries(t *testing.T) {
 		wantCode(t, err, "GetLumeralStatus", f.code)
 		_, err = SetStatus(2, 0, 0)
 		wantCode(t, err, "SetLumeralStatus", f.code)
+	}
+}
+
+// A host that keeps the request block, and another transaction that keeps
+// the host: the lock time-out runs out. The long transaction runs in a
+// goroutine of its own, so on another thread, as another client would.
+func TestBusyHost(t *testing.T) {
+	h := startHost(t, "reply attribute 7 words=1 hold=800", "reading-mode delay=1500")
+	SetAttribute(AttrLockTimeout, 300)
+	t.Cleanup(func() { SetAttribute(AttrLockTimeout, 2500) })
+	_, err := HostAttribute(7)
+	wantCode(t, err, "GetLumeralAttribute", ErrBlockBusy)
+	time.Sleep(800 * time.Millisecond) // the host lets the block go
+
+	reading := make(chan error, 1)
+	go func() { _, err := LetterReading('A', 0); reading <- err }()
+	time.Sleep(300 * time.Millisecond) // it has placed its request by now
+	_, err = Status(2, 0)
+	wantCode(t, err, "GetLumeralStatus", ErrBusy)
+	wantCode(t, Stop(5), "StopLumeralSpeech", ErrBusy)
+	if got := h.seen("stop").num(t, "lparam"); got != 5 {
+		t.Errorf("stop value %d", got)
+	}
+	if err := <-reading; err != nil {
+		t.Errorf("the long reading failed: %v", err)
 	}
 }
