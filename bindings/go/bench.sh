@@ -12,7 +12,7 @@ for tree in "$BUILD_DIR:386" "$BUILD_DIR/x64:amd64"; do
     bin="Z:$(printf '%s' "$dir/bin" | tr / '\\')"
     export WINEPREFIX="$dir/wineprefix" WINEDEBUG=-all
     wineserver -p 2>/dev/null || true
-    (cd "$HERE" && env GOCACHE="$dir/go/cache" GOPATH="$dir/go/path" GOPROXY=off GOFLAGS= CGO_ENABLED=0 \
+    (cd "$HERE" && env GOCACHE="$dir/go/cache" GOPATH="$dir/go/path" GOPROXY=off GOFLAGS= GOENV=off CGO_ENABLED=0 \
         GOOS=windows GOARCH="$arch" LMR_BIN="$bin" LMRMANIP_DLL="$bin\\LMRManip.dll" \
         LMR_C_CALLS="$bin\\go_c_calls.dll" \
         go test -exec wine -count=1 -run '^$' -bench . -benchtime "${ITERATIONS}x" .) || status=$?

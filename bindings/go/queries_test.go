@@ -50,22 +50,6 @@ func TestHostQueries(t *testing.T) {
 		}
 	}
 
-	// Answers that equal a failure result are answers.
-	h.send("reply * * words=-1,0")
-	for _, run := range []func() (int32, error){
-		func() (int32, error) { return Status(2, 0) },
-		func() (int32, error) { return SetStatus(2, 0, 0) },
-		func() (int32, error) { v, _, err := IsVoiceStopped(); return v, err },
-	} {
-		if v, err := run(); v != -1 || err != nil {
-			t.Errorf("answer -1 came back as %d, %v", v, err)
-		}
-	}
-	h.send("reply attribute 3 words=0")
-	if v, err := HostAttribute(3); v != 0 || err != nil {
-		t.Errorf("answer 0 came back as %d, %v", v, err)
-	}
-
 	// The host failing and the host too slow.
 	withReplyTimeout(t, 300)
 	failures := []struct {
@@ -87,6 +71,23 @@ func TestHostQueries(t *testing.T) {
 		wantCode(t, err, "GetLumeralStatus", f.code)
 		_, err = SetStatus(2, 0, 0)
 		wantCode(t, err, "SetLumeralStatus", f.code)
+	}
+
+	// Answers that equal a failure result are answers, though the last
+	// failure left its code.
+	h.send("reply * * words=-1,0")
+	for _, run := range []func() (int32, error){
+		func() (int32, error) { return Status(2, 0) },
+		func() (int32, error) { return SetStatus(2, 0, 0) },
+		func() (int32, error) { v, _, err := IsVoiceStopped(); return v, err },
+	} {
+		if v, err := run(); v != -1 || err != nil {
+			t.Errorf("answer -1 came back as %d, %v", v, err)
+		}
+	}
+	h.send("reply attribute 3 words=0")
+	if v, err := HostAttribute(3); v != 0 || err != nil {
+		t.Errorf("answer 0 came back as %d, %v", v, err)
 	}
 }
 
