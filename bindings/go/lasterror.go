@@ -1,7 +1,8 @@
 package lmrmanip
 
-// The code set just before a call that can fail. No call this binding makes
-// after it sets it: every pointer and size the binding passes is valid.
+// The code set just before a call that can fail. None of those calls sets it
+// itself: the binding passes only valid pointers and sizes, and refuses an
+// empty ANSI letter before the call.
 const primeCode = ErrInvalidArgument
 
 // primeLastError sets the last error to primeCode, through the one call that
@@ -23,6 +24,15 @@ func codeSincePrime() Code {
 // failure is the error of a call whose result said it failed.
 func failure(function string) error {
 	return &Error{Func: function, Code: codeSincePrime()}
+}
+
+// checked tells a failure from a host answer that equals the failure result:
+// only a failure sets a code.
+func checked(v int32, function string) (int32, error) {
+	if c := codeSincePrime(); c != ErrUnreported {
+		return v, &Error{Func: function, Code: c}
+	}
+	return v, nil
 }
 
 // LastError returns the DLL's last-error code of the process, 0 when nothing

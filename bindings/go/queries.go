@@ -47,12 +47,3 @@ func SetStatus(id, first, second int32) (int32, error) {
 	}
 	return v, nil
 }
-
-// checked tells a failure from a host answer that equals the failure result:
-// only a failure sets a code.
-func checked(v int32, function string) (int32, error) {
-	if c := codeSincePrime(); c != ErrUnreported {
-		return v, &Error{Func: function, Code: c}
-	}
-	return v, nil
-}
