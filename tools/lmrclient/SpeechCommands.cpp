@@ -83,7 +83,11 @@ Reply SayAndWaitForCompletion(const SayOptions &options, const std::wstring &wid
     Reply reply;
     reply.result = LumeralSpeech(&request);
     reply.zeroIsFailure = true;
-    bool notified = done && WaitForSingleObject(done, NotifyWait) == WAIT_OBJECT_0;
+    // A failed call has either set the event already (the request was placed
+    // but not acknowledged) or never placed the request, which leaves the
+    // event unset for good: only a success has a completion to wait for.
+    DWORD wait = reply.result ? NotifyWait : 0;
+    bool notified = done && WaitForSingleObject(done, wait) == WAIT_OBJECT_0;
     reply.note = std::string("notified: ") + (notified ? "yes" : "no");
     if (done) CloseHandle(done);
     return reply;
