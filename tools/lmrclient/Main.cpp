@@ -42,7 +42,7 @@ const char OutputText[] =
     "Output on stdout:\n"
     "  result: N                  the answer of the call\n"
     "  second: N                  voice-stopped only: the second answer\n"
-    "  notified: yes|no           say --notify only: whether the event was set\n"
+    "  notified: yes|no           say --notify (or --param2): whether the event was set\n"
     "  match I: modifier M key K  key only: one line per match, from 0\n"
     "  reading: TEXT              reading only: the reading, in UTF-8\n"
     "  last error: CODE (...)     GetLumeralLastError() after the call\n";
