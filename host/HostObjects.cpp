@@ -17,6 +17,7 @@ constexpr DWORD HostInfoBlockSize = 4096;
 constexpr DWORD HostInfoReservedOffset = 0;
 constexpr DWORD HostInfoProcessOffset = 8;
 constexpr DWORD FormatLockTimeout = 1000;
+constexpr DWORD BlockLockTimeout = 5000;
 
 void WarnUnavailable(const char *what, DWORD error) {
     char message[96];
@@ -34,6 +35,17 @@ HANDLE OpenManualEvent(const char *name, BOOL signalled, const char *what) {
 }
 
 }  // namespace
+
+bool LockBlock(HANDLE stop, const char *skipped) {
+    // The stop first, so that it wins when both are set.
+    HANDLE waits[2] = {stop, g_Channel.blockMutex};
+    DWORD count = stop ? 2 : 1;
+    DWORD mutexIndex = count - 1;
+    DWORD result = WaitForMultipleObjects(count, waits + 2 - count, FALSE, BlockLockTimeout);
+    if (result == WAIT_OBJECT_0 + mutexIndex || result == WAIT_ABANDONED_0 + mutexIndex) return true;
+    if (result == WAIT_TIMEOUT) ReportWarning(std::string("BlockMutex busy: ") + skipped);
+    return false;
+}
 
 void *MapSection(const char *name, DWORD size, HANDLE &mapping, bool &created, DWORD &error) {
     mapping = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, size, name);

@@ -15,9 +15,6 @@ using namespace channel;
 
 namespace {
 
-constexpr DWORD BlockLockTimeout = 5000;
-constexpr DWORD StopTimeout = 2000;
-
 // The rules and the queue are changed on the window thread and read on the
 // reading thread.
 SRWLOCK g_Lock = SRWLOCK_INIT;
@@ -25,6 +22,8 @@ std::map<uint32_t, ReadingRule> g_Readings;
 ReadingMode g_Mode;
 std::deque<uint32_t> g_Queue;  // RequestIds of reading messages not yet served
 
+// Every wait of the reading thread gives way to g_Quit, so that it ends at
+// once.
 HANDLE g_Quit, g_Work, g_Thread;
 
 // A reply already written whose ReplyEvent is due later; the reading
@@ -46,14 +45,9 @@ const char *ModeName(ReadingAnswer answer) {
     return "";
 }
 
-// An abandoned BlockMutex counts as acquired: every request rewrites the
-// fields it uses.
-bool AcquireBlock(const char *skipped) {
-    DWORD wait = WaitForSingleObject(g_Channel.blockMutex, BlockLockTimeout);
-    if (wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED) return true;
-    ReportWarning(std::string("BlockMutex busy: ") + skipped);
-    return false;
-}
+// g_Quit is null until the reading thread starts: the window thread's own
+// waits then have nothing to give way to.
+bool AcquireBlock(const char *skipped) { return LockBlock(g_Quit, skipped); }
 
 // False when the host stopped during the pause.
 bool Pause(DWORD ms) { return !ms || WaitForSingleObject(g_Quit, ms) == WAIT_TIMEOUT; }
@@ -212,7 +206,7 @@ void StartReadingServer() {
 void StopReadingServer() {
     if (!g_Thread) return;
     SetEvent(g_Quit);
-    WaitForSingleObject(g_Thread, StopTimeout);
+    WaitForSingleObject(g_Thread, INFINITE);
     for (HANDLE *handle : {&g_Thread, &g_Quit, &g_Work}) {
         CloseHandle(*handle);
         *handle = nullptr;

@@ -7,7 +7,6 @@ using namespace channel;
 
 namespace {
 
-constexpr DWORD BlockLockTimeout = 5000;
 constexpr uint32_t SpeechFlagSync = 0x10000;
 
 SpeakingSetting g_Speaking;
@@ -28,11 +27,7 @@ void ReadSpeechText(const RequestBlockHeader *block, SpeechFields &speech) {
 bool ReadSpeechRequest(uint32_t requestId, SpeechFields &speech) {
     const RequestBlockHeader *block = g_Channel.block;
     if (!block) return false;
-    DWORD wait = WaitForSingleObject(g_Channel.blockMutex, BlockLockTimeout);
-    if (wait != WAIT_OBJECT_0 && wait != WAIT_ABANDONED) {
-        ReportWarning("BlockMutex busy: speech request not read");
-        return false;
-    }
+    if (!LockBlock(nullptr, "speech request not read")) return false;
     speech.lparam = requestId;
     speech.requestId = block->RequestId;
     speech.current = block->RequestId == requestId && block->Command == CommandSpeak;
