@@ -2,8 +2,6 @@
 
 #include <windows.h>
 
-#include <string.h>
-
 #include <deque>
 #include <initializer_list>
 #include <map>
@@ -93,8 +91,8 @@ std::string WriteReading(RequestBlockHeader *block, const ReadingRule &rule) {
         unsigned char *area = (unsigned char *)block + offset;
         size_t room = bytes / 2;
         units = rule.text.size() < room ? rule.text.size() : room;
-        memcpy(area, rule.text.data(), units * 2);
-        if (units < room) memset(area + units * 2, 0, 2);
+        for (size_t i = 0; i < units; ++i) StoreUnit(area, (uint32_t)i, (uint16_t)rule.text[i]);
+        if (units < room) StoreUnit(area, (uint32_t)units, 0);
     }
     block->ResultLength = rule.setsLength ? rule.length : (uint32_t)rule.text.size();
     return Utf8(rule.text.data(), (int)units);

@@ -17,11 +17,11 @@ HWND g_PendingSync;  // set while a synchronous speech is under way
 void ReadSpeechText(const RequestBlockHeader *block, SpeechFields &speech) {
     uint32_t offset, bytes;
     if (!DataAreaBounds(block->DataOffset, block->DataSize, RequestBlockSize, &offset, &bytes)) return;
-    const wchar_t *text = (const wchar_t *)((const BYTE *)block + offset);
-    uint32_t units = 0;
-    while (units < bytes / 2 && text[units]) ++units;
-    speech.length = units;
-    speech.text = Utf8(text, (int)units);
+    const unsigned char *area = (const unsigned char *)block + offset;
+    std::wstring text;
+    for (uint32_t i = 0; i < bytes / 2 && LoadUnit(area, i); ++i) text += (wchar_t)LoadUnit(area, i);
+    speech.length = (uint32_t)text.size();
+    speech.text = Utf8(text.data(), (int)text.size());
 }
 
 bool ReadSpeechRequest(uint32_t requestId, SpeechFields &speech) {

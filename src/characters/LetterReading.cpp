@@ -26,13 +26,7 @@ struct DataArea {
     uint32_t bytes;
 };
 
-// The area may start at an odd offset, so units are read bytewise (and not
-// through a wchar_t pointer, as CopyUpToNul would).
-WORD UnitAt(const DataArea &area, DWORD index) {
-    WORD unit;
-    memcpy(&unit, area.start + 2 * index, sizeof unit);
-    return unit;
-}
+WORD UnitAt(const DataArea &area, DWORD index) { return LoadUnit(area.start, index); }
 
 // ResultLength, never past the caller's room or the area's units.
 DWORD ReadingLength(uint32_t resultLength, int count, const DataArea &area) {

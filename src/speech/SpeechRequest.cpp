@@ -94,12 +94,13 @@ bool InsertPauses(PreparedText *prepared) {
     return true;
 }
 
-// At most capacity - 1 units, so the zeroed area keeps a terminator.
+// At most capacity - 1 units, stopping before a NUL, so the zeroed area
+// keeps a terminator.
 void CopyIntoDataArea(const PreparedText &prepared, unsigned char *area, uint32_t bytes) {
     if (!prepared.text) return;
     DWORD room = bytes / sizeof(wchar_t) - 1;
     DWORD count = prepared.length < room ? prepared.length : room;
-    CopyUpToNul((wchar_t *)area, prepared.text, count);
+    for (DWORD i = 0; i < count && prepared.text[i]; ++i) StoreUnit(area, i, (uint16_t)prepared.text[i]);
 }
 
 void PlaceSpeechFields(RequestBlockHeader *block, const SpeechRequest *request, DWORD requestId) {
