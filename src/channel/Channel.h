@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include "channel/ChannelFormat.h"
+
 // Creates or opens the mutexes, events and the request block (load).
 void OpenNamedObjects();
 // Unmaps the block and closes every handle of the context (unload).
@@ -28,7 +30,27 @@ bool EnsureHost();
 // GetLumeralStatus with id 1: 1 when the host signalled readiness and is present.
 int HostReadiness();
 
-// One synchronous command transaction; on failure LastError is set.
-bool ExchangeCommand(WORD command, DWORD param1, DWORD param2, DWORD record[4]);
+// Requests that place fields in the block wait this long for BlockMutex,
+// whatever LockTimeout says.
+constexpr DWORD RequestBlockLockTimeout = 30;
+
+// Opens a transaction: the host found, the channel initialised, then the
+// caller's `argumentFault` (its own check of its arguments, 0 when they are
+// good), then TransactionMutex within LockTimeout and BlockMutex within
+// `blockTimeout`, in that order. 0 with both mutexes held; else the
+// LastError code with neither held.
+LONG BeginTransaction(LONG argumentFault, DWORD blockTimeout);
+// Releases TransactionMutex; the caller has released BlockMutex.
+void EndTransaction();
+
+// Under BlockMutex: writes the header fields that speech and letter requests
+// share, in their fixed order, and resets ReplyEvent, so that no earlier
+// reply counts for this request. Gives the RequestId.
+DWORD PlaceRequest(channel::RequestBlockHeader *block, WORD command, WORD status, uint32_t character,
+                   uint32_t flags);
+
+// One synchronous command transaction: 0 with the reply's words in
+// `record`, else the LastError code.
+LONG ExchangeCommand(WORD command, DWORD param1, DWORD param2, DWORD record[4]);
 
 #endif

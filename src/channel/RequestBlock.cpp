@@ -22,6 +22,20 @@ void FormatRequestBlock(RequestBlockHeader *block) {
 
 }  // namespace
 
+DWORD PlaceRequest(RequestBlockHeader *block, WORD command, WORD status, uint32_t character, uint32_t flags) {
+    DWORD requestId = GetTickCount();
+    block->Command = command;
+    block->ResultLength = 0;
+    block->AuxWord1 = 0;
+    block->RequestId = requestId;
+    block->Character = character;
+    block->Flags = flags;
+    block->Status = status;
+    block->AuxWord2 = 0;
+    ResetEvent(g_Context.ReplyEvent);
+    return requestId;
+}
+
 bool OpenRequestBlock() {
     LibraryContext &c = g_Context;
     if (c.RequestBlockView) return true;

@@ -47,6 +47,10 @@ constexpr DWORD NotifyWaitTimeout = 60000;
 
 extern LibraryContext g_Context;
 
-inline void SetLastErrorCode(LONG code) { g_Context.LastError = code; }
+// Each export's one place for LastError: internal steps give back a code (0
+// for success), and the export records it. Success never clears the cell.
+inline void RecordFailure(LONG code) {
+    if (code) g_Context.LastError = code;
+}
 
 #endif
