@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-#include "channel/ChannelFormat.h"
+#include "shared/ChannelFormat.h"
 
 // A null member is an object that could not be created or opened.
 struct ChannelObjects {

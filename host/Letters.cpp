@@ -8,6 +8,7 @@
 
 #include "HostObjects.h"
 #include "Report.h"
+#include "shared/TextCodec.h"
 
 using namespace channel;
 
@@ -57,7 +58,7 @@ LetterFields ReadLetterRequest(const RequestBlockHeader *block, uint32_t request
                            block->Character, block->Flags, "", requestId, block->Command, block->Status,
                            block->ResultLength, block->AuxWord1, block->AuxWord2};
     wchar_t unit = (wchar_t)letter.character;
-    if (unit && letter.character <= 0xFFFF) letter.text = Utf8(&unit, 1);
+    if (unit && letter.character <= 0xFFFF) letter.text = NarrowText(&unit, 1);
     return letter;
 }
 
@@ -95,7 +96,7 @@ std::string WriteReading(RequestBlockHeader *block, const ReadingRule &rule) {
         if (units < room) StoreUnit(area, (uint32_t)units, 0);
     }
     block->ResultLength = rule.setsLength ? rule.length : (uint32_t)rule.text.size();
-    return Utf8(rule.text.data(), (int)units);
+    return NarrowText(rule.text.data(), (int)units);
 }
 
 void ServeReading(uint32_t requestId) {

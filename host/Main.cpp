@@ -18,6 +18,7 @@
 #include "Letters.h"
 #include "Report.h"
 #include "ScriptInput.h"
+#include "shared/TextCodec.h"
 
 namespace {
 
@@ -236,7 +237,7 @@ int main() {
     int count = 0;
     wchar_t **wide = CommandLineToArgvW(GetCommandLineW(), &count);
     std::vector<std::string> words;
-    for (int i = 0; wide && i < count; ++i) words.push_back(Utf8(wide[i], lstrlenW(wide[i])));
+    for (int i = 0; wide && i < count; ++i) words.push_back(NarrowText(wide[i]));
     LocalFree(wide);
     std::vector<char *> argv;
     for (std::string &word : words) argv.push_back(&word[0]);

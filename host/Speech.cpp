@@ -1,13 +1,13 @@
 #include "Speech.h"
 
 #include "HostObjects.h"
+#include "LMRManip.h"
 #include "Report.h"
+#include "shared/TextCodec.h"
 
 using namespace channel;
 
 namespace {
-
-constexpr uint32_t SpeechFlagSync = 0x10000;
 
 SpeakingSetting g_Speaking;
 SyncSetting g_Sync;
@@ -21,7 +21,7 @@ void ReadSpeechText(const RequestBlockHeader *block, SpeechFields &speech) {
     std::wstring text;
     for (uint32_t i = 0; i < bytes / 2 && LoadUnit(area, i); ++i) text += (wchar_t)LoadUnit(area, i);
     speech.length = (uint32_t)text.size();
-    speech.text = Utf8(text.data(), (int)text.size());
+    speech.text = NarrowText(text.data(), (int)text.size());
 }
 
 bool ReadSpeechRequest(uint32_t requestId, SpeechFields &speech) {

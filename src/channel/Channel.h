@@ -5,7 +5,8 @@
 
 #include <windows.h>
 
-#include "channel/ChannelFormat.h"
+#include "shared/ChannelFormat.h"
+#include "shared/Waits.h"
 
 // Creates or opens the mutexes, events and the request block (load).
 void OpenNamedObjects();
@@ -15,13 +16,6 @@ void CloseNamedObjects();
 // Creates or opens the request block, maps it and formats it when this
 // process created it. True when a view is mapped.
 bool OpenRequestBlock();
-
-// Waits up to `timeout` ms. An abandoned mutex counts as acquired: every
-// request rewrites the fields it uses, so a dead owner's half-written block
-// does no harm, and the caller then releases it like any other.
-bool AcquireMutex(HANDLE mutex, DWORD timeout);
-// True when the event is signalled within `timeout` ms.
-bool WaitForEvent(HANDLE event, DWORD timeout);
 
 // Reads the host window from the HostInfoBlock into the context.
 bool FindHost();

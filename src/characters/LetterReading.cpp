@@ -6,8 +6,8 @@
 #include "channel/Channel.h"
 #include "channel/DataArea.h"
 #include "characters/Characters.h"
+#include "characters/CopyText.h"
 #include "context/LibraryContext.h"
-#include "speech/CopyText.h"
 
 using namespace channel;
 

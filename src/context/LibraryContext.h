@@ -4,11 +4,10 @@
 
 #include <windows.h>
 
-#include "channel/ChannelFormat.h"
+#include "shared/ChannelFormat.h"
 
 // Gives the code page of ANSI text from the calling thread.
 typedef UINT (*CodePageFunction)();
-UINT ChooseCodePage();
 
 struct LibraryContext {
     // Host link.
@@ -35,7 +34,7 @@ struct LibraryContext {
     LONG volatile PauseUnit;
     LONG PostStopDelay;
 
-    // Replaced once, atomically, by the first call through it.
+    // Null until the first call that needs it chooses one, atomically.
     CodePageFunction volatile CodePageResolver;
     // Lead bytes of the system ANSI code page as it was at load.
     bool LeadByte[256];

@@ -3,7 +3,7 @@
 // misaligned pointer is reported as undefined behaviour and fails the run.
 #include <stdio.h>
 
-#include "channel/ChannelFormat.h"
+#include "shared/ChannelFormat.h"
 
 using namespace channel;
 

@@ -18,3 +18,5 @@ $CXX $FLAGS $SANITIZE "$SRC/tests/native/KeyTableSearchNative.cpp" "$SRC/src/key
 "$OUT/key_table_search_native"
 $CXX $FLAGS $SANITIZE "$SRC/tests/native/DataAreaNative.cpp" -o "$OUT/data_area_native"
 "$OUT/data_area_native"
+$CXX $FLAGS $SANITIZE "$SRC/tests/native/NumbersNative.cpp" "$SRC/src/shared/Numbers.cpp" -o "$OUT/numbers_native"
+"$OUT/numbers_native"

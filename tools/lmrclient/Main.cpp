@@ -11,6 +11,8 @@
 #include "LMRManip.h"
 #include "Report.h"
 #include "Subcommands.h"
+#include "shared/Numbers.h"
+#include "shared/TextCodec.h"
 
 namespace {
 
@@ -189,10 +191,10 @@ int Run(const Arguments &words) {
         const GlobalOption *option = FindGlobalOption(name);
         if (!option) return UsageFailure("unknown option '" + name + "'");
         if (next == words.size()) return UsageFailure(name + " needs a value");
-        int value = 0;
-        if (!ParseNumber(words[next], value))
+        uint32_t value;
+        if (!ParseNumber32(words[next].c_str(), &value))
             return UsageFailure(name + ": not a 32-bit number: '" + words[next] + "'");
-        SetLMDllAttributeInt(option->attribute, value);
+        SetLMDllAttributeInt(option->attribute, (int)value);
         ++next;
     }
     if (next == words.size()) return UsageFailure("no subcommand given");
@@ -212,7 +214,7 @@ int main() {
     int count = 0;
     wchar_t **wide = CommandLineToArgvW(GetCommandLineW(), &count);
     Arguments words;
-    for (int i = 1; wide && i < count; ++i) words.push_back(Utf8FromWide(wide[i]));
+    for (int i = 1; wide && i < count; ++i) words.push_back(NarrowText(wide[i]));
     LocalFree(wide);
     return Run(words);
 }
