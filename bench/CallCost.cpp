@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "channel/ChannelFormat.h"
+#include "shared/ChannelFormat.h"
 #include "support/HostProcess.h"
 #include "support/Library.h"
 

@@ -6,30 +6,14 @@
 
 namespace {
 
-constexpr DWORD BlockLockTimeout = 5000;
-constexpr DWORD StopTimeout = 2000;
-
+// Every wait of the thread gives way to g_Quit, so that it ends at once.
 HANDLE g_Quit;
 HANDLE g_Thread;
-
-bool Stopping() { return WaitForSingleObject(g_Quit, 0) == WAIT_OBJECT_0; }
-
-// Waits for `object` unless the host stops first. An abandoned BlockMutex
-// counts as acquired: every request rewrites the fields it uses.
-bool WaitUnlessStopping(HANDLE object, DWORD timeout) {
-    HANDLE waits[2] = {g_Quit, object};
-    DWORD result = WaitForMultipleObjects(2, waits, FALSE, timeout);
-    return result == WAIT_OBJECT_0 + 1 || result == WAIT_ABANDONED_0 + 1;
-}
 
 // False when the host stopped during the pause.
 bool Pause(DWORD ms) { return !ms || WaitForSingleObject(g_Quit, ms) == WAIT_TIMEOUT; }
 
-bool AcquireBlock(const char *skipped) {
-    if (WaitUnlessStopping(g_Channel.blockMutex, BlockLockTimeout)) return true;
-    if (!Stopping()) ReportWarning(std::string("BlockMutex busy: ") + skipped);
-    return false;
-}
+bool AcquireBlock(const char *skipped) { return LockBlock(g_Quit, skipped); }
 
 bool ReadRequest(CommandFields &request) {
     if (!AcquireBlock("request not read")) return false;
@@ -95,7 +79,8 @@ void ServeRequest() {
 }
 
 DWORD WINAPI ServeCommands(void *) {
-    while (WaitUnlessStopping(g_Channel.requestEvent, INFINITE)) ServeRequest();
+    HANDLE waits[2] = {g_Quit, g_Channel.requestEvent};
+    while (WaitForMultipleObjects(2, waits, FALSE, INFINITE) == WAIT_OBJECT_0 + 1) ServeRequest();
     return 0;
 }
 
@@ -112,7 +97,7 @@ void StartCommandServer() {
 void StopCommandServer() {
     if (!g_Thread) return;
     SetEvent(g_Quit);
-    WaitForSingleObject(g_Thread, StopTimeout);
+    WaitForSingleObject(g_Thread, INFINITE);
     CloseHandle(g_Thread);
     CloseHandle(g_Quit);
     g_Thread = nullptr;

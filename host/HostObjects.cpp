@@ -1,11 +1,12 @@
 #include "HostObjects.h"
 
 #include <stdio.h>
-#include <string.h>
 
 #include <initializer_list>
 
 #include "Report.h"
+#include "shared/RequestBlockFormat.h"
+#include "shared/Waits.h"
 
 using namespace channel;
 
@@ -16,7 +17,7 @@ namespace {
 constexpr DWORD HostInfoBlockSize = 4096;
 constexpr DWORD HostInfoReservedOffset = 0;
 constexpr DWORD HostInfoProcessOffset = 8;
-constexpr DWORD FormatLockTimeout = 1000;
+constexpr DWORD BlockLockTimeout = 5000;
 
 void WarnUnavailable(const char *what, DWORD error) {
     char message[96];
@@ -35,6 +36,15 @@ HANDLE OpenManualEvent(const char *name, BOOL signalled, const char *what) {
 
 }  // namespace
 
+bool LockBlock(HANDLE stop, const char *skipped) {
+    HANDLE mutex = g_Channel.blockMutex;
+    if (stop ? AcquireMutexUnless(stop, mutex, BlockLockTimeout) : AcquireMutex(mutex, BlockLockTimeout))
+        return true;
+    if (!stop || WaitForSingleObject(stop, 0) != WAIT_OBJECT_0)
+        ReportWarning(std::string("BlockMutex busy: ") + skipped);
+    return false;
+}
+
 void *MapSection(const char *name, DWORD size, HANDLE &mapping, bool &created, DWORD &error) {
     mapping = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, size, name);
     error = GetLastError();
@@ -51,25 +61,13 @@ void *MapSection(const char *name, DWORD size, HANDLE &mapping, bool &created, D
 
 namespace {
 
-// Formatted as the library formats a block it creates, so clients find the
-// same layout whichever side came first.
-void FormatRequestBlock(RequestBlockHeader *block) {
-    DWORD wait = WaitForSingleObject(g_Channel.blockMutex, FormatLockTimeout);
-    if (wait != WAIT_OBJECT_0 && wait != WAIT_ABANDONED) return;
-    memset(block, 0, RequestBlockSize);
-    block->Magic = RequestBlockMagic;
-    block->DataOffset = FormattedDataOffset;
-    block->DataSize = FormattedDataSize;
-    ReleaseMutex(g_Channel.blockMutex);
-}
-
 void OpenRequestBlock() {
     bool created = false;
     DWORD error;
     void *view = MapSection(RequestBlockName, RequestBlockSize, g_Channel.requestMapping, created, error);
     if (!view) return WarnUnavailable("request block", error);
     g_Channel.block = (RequestBlockHeader *)view;
-    if (created) FormatRequestBlock(g_Channel.block);
+    if (created) FormatNewRequestBlock(g_Channel.blockMutex, g_Channel.block);
 }
 
 // The library reads the window word with a plain 32-bit load.

@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-#include "channel/ChannelFormat.h"
+#include "shared/ChannelFormat.h"
 
 // A null member is an object that could not be created or opened.
 struct ChannelObjects {
@@ -26,6 +26,12 @@ extern ChannelObjects g_Channel;
 
 // True when a HostInfoBlock exists and names a live window.
 bool AnotherHostRunning();
+
+// Waits up to 5 s for BlockMutex, or until `stop` is set (null: no stop
+// event), which wins when both are. An abandoned BlockMutex counts as
+// acquired: every request rewrites the fields it uses. A wait that times out
+// is reported as a warning naming what was `skipped`.
+bool LockBlock(HANDLE stop, const char *skipped);
 
 // Creates or opens a paging-file section and maps all of it read-write.
 // Null on failure, with the error in `error`.

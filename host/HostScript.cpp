@@ -4,7 +4,9 @@
 
 #include <vector>
 
-#include "channel/ChannelFormat.h"
+#include "shared/ChannelFormat.h"
+#include "shared/Numbers.h"
+#include "shared/TextCodec.h"
 
 using namespace channel;
 
@@ -43,48 +45,6 @@ std::vector<std::string> SplitTokens(const std::string &line) {
     return tokens;
 }
 
-int DigitValue(char c, int base) {
-    int value = c >= '0' && c <= '9'   ? c - '0'
-                : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                       : base;
-    return value < base ? value : -1;
-}
-
-bool ParseDigits(const char *digits, int base, uint64_t max, uint64_t &value) {
-    if (!*digits) return false;
-    value = 0;
-    for (const char *p = digits; *p; ++p) {
-        int digit = DigitValue(*p, base);
-        if (digit < 0) return false;
-        value = value * base + digit;
-        if (value > max) return false;
-    }
-    return true;
-}
-
-}  // namespace
-
-bool ParseUnsigned(const std::string &text, uint64_t max, uint32_t &value) {
-    bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
-    uint64_t parsed;
-    if (!ParseDigits(text.c_str() + (hex ? 2 : 0), hex ? 16 : 10, max, parsed)) return false;
-    value = (uint32_t)parsed;
-    return true;
-}
-
-namespace {
-
-// A reply word: any unsigned 32-bit number, or a negative decimal stored as
-// its two's complement, as the library reads the words back as ints.
-bool ParseWord(const std::string &text, uint32_t &value) {
-    if (text.empty() || text[0] != '-') return ParseUnsigned(text, UINT32_MAX, value);
-    uint64_t magnitude;
-    if (!ParseDigits(text.c_str() + 1, 10, 0x80000000u, magnitude)) return false;
-    value = (uint32_t)(0 - magnitude);
-    return true;
-}
-
 bool BadNumber(std::string &error, const std::string &text) {
     return Fail(error, "bad number '" + text + "'");
 }
@@ -101,7 +61,7 @@ bool ParseWordList(const std::string &list, uint32_t words[4], std::string &erro
     if (items.size() > 4) return Fail(error, "more than 4 words in 'words=" + list + "'");
     for (size_t i = 0; i < 4; ++i) {
         words[i] = 0;
-        if (i < items.size() && !ParseWord(items[i], words[i])) return BadNumber(error, items[i]);
+        if (i < items.size() && !ParseNumber32(items[i].c_str(), &words[i])) return BadNumber(error, items[i]);
     }
     return true;
 }
@@ -118,7 +78,7 @@ bool ParseCommand(const std::string &text, ReplyRule &rule) {
         }
     }
     uint32_t code;
-    if (!ParseUnsigned(text, CommandSetStatus, code) || code < CommandGetAttribute) return false;
+    if (!ParseUnsigned(text.c_str(), CommandSetStatus, &code) || code < CommandGetAttribute) return false;
     rule.command = (uint16_t)code;
     return true;
 }
@@ -135,12 +95,12 @@ bool ParseReplyOption(const std::string &option, ReplyRule &rule, std::string &e
     if (key == "words") return ParseWordList(value, rule.words, error);
     if (key == "status") {
         uint32_t status;
-        if (!ParseUnsigned(value, UINT16_MAX, status)) return BadNumber(error, value);
+        if (!ParseUnsigned(value.c_str(), UINT16_MAX, &status)) return BadNumber(error, value);
         rule.status = (uint16_t)status;
         return true;
     }
-    if (key == "delay") return ParseUnsigned(value, UINT32_MAX, rule.delay) || BadNumber(error, value);
-    if (key == "hold") return ParseUnsigned(value, UINT32_MAX, rule.hold) || BadNumber(error, value);
+    if (key == "delay") return ParseUnsigned(value.c_str(), UINT32_MAX, &rule.delay) || BadNumber(error, value);
+    if (key == "hold") return ParseUnsigned(value.c_str(), UINT32_MAX, &rule.hold) || BadNumber(error, value);
     return Fail(error, "unknown option '" + option + "'");
 }
 
@@ -149,7 +109,7 @@ bool ParseReply(const std::vector<std::string> &tokens, ReplyRule &rule, std::st
     if (!ParseCommand(tokens[1], rule)) return Fail(error, "bad command '" + tokens[1] + "'");
     if (tokens[2] == "*") {
         rule.anyId = true;
-    } else if (!ParseUnsigned(tokens[2], UINT32_MAX, rule.id)) {
+    } else if (!ParseUnsigned(tokens[2].c_str(), UINT32_MAX, &rule.id)) {
         return BadNumber(error, tokens[2]);
     }
     for (size_t i = 3; i < tokens.size(); ++i) {
@@ -172,10 +132,10 @@ bool ExpectAlone(const std::vector<std::string> &tokens, std::string &error) {
 // speaking VALUE [hang=MS]
 bool ParseSpeaking(const std::vector<std::string> &tokens, SpeakingSetting &speaking, std::string &error) {
     if (tokens.size() < 2 || tokens.size() > 3) return Fail(error, "'speaking' takes VALUE [hang=MS]");
-    if (!ParseWord(tokens[1], speaking.value)) return BadNumber(error, tokens[1]);
+    if (!ParseNumber32(tokens[1].c_str(), &speaking.value)) return BadNumber(error, tokens[1]);
     if (tokens.size() == 3) {
         if (tokens[2].compare(0, 5, "hang=") != 0) return Fail(error, "unknown option '" + tokens[2] + "'");
-        if (!ParseUnsigned(tokens[2].substr(5), UINT32_MAX, speaking.hang)) return BadNumber(error, tokens[2]);
+        if (!ParseUnsigned(tokens[2].substr(5).c_str(), UINT32_MAX, &speaking.hang)) return BadNumber(error, tokens[2]);
     }
     return true;
 }
@@ -191,7 +151,7 @@ bool ParseSync(const std::vector<std::string> &tokens, SyncSetting &sync, std::s
         } else if (option.compare(0, 5, "done=") == 0) {
             sync.setsDone = true;
             sync.doneNever = option == "done=never";
-            if (!sync.doneNever && !ParseUnsigned(option.substr(5), UINT32_MAX, sync.doneAfter))
+            if (!sync.doneNever && !ParseUnsigned(option.substr(5).c_str(), UINT32_MAX, &sync.doneAfter))
                 return BadNumber(error, option);
         } else {
             return Fail(error, "unknown option '" + option + "'");
@@ -202,13 +162,7 @@ bool ParseSync(const std::vector<std::string> &tokens, SyncSetting &sync, std::s
 
 // Appends a run of UTF-8 as UTF-16; false when it is not UTF-8.
 bool AppendUtf8(const std::string &utf8, std::wstring &units) {
-    if (utf8.empty()) return true;
-    int count = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), (int)utf8.size(), nullptr, 0);
-    if (count <= 0) return false;
-    size_t at = units.size();
-    units.resize(at + count);
-    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), (int)utf8.size(), &units[at], count);
-    return true;
+    return AppendWideText(utf8.data(), utf8.size(), units, CP_UTF8, MB_ERR_INVALID_CHARS);
 }
 
 // A reading's TEXT: UTF-8, where \uXXXX stands for any UTF-16 unit (so a
@@ -222,12 +176,12 @@ bool DecodeReadingText(const std::string &text, std::wstring &units, std::string
         }
         if (!AppendUtf8(run, units)) return Fail(error, "not UTF-8: '" + text + "'");
         run.clear();
-        uint64_t unit;
+        uint64_t unit = 0;
         if (text.compare(i, 2, "\\\\") == 0) {
             unit = '\\';
             i += 1;
         } else if (text.compare(i, 2, "\\u") == 0 && i + 6 <= text.size() &&
-                   ParseDigits(text.substr(i + 2, 4).c_str(), 16, UINT16_MAX, unit)) {
+                   ParseDigits(text.substr(i + 2, 4).c_str(), 16, UINT16_MAX, &unit)) {
             i += 5;
         } else {
             return Fail(error, "bad escape in '" + text + "' (use \\uXXXX or \\\\)");
@@ -240,11 +194,11 @@ bool DecodeReadingText(const std::string &text, std::wstring &units, std::string
 // reading CHAR TEXT [length=N]
 bool ParseReading(const std::vector<std::string> &tokens, ReadingRule &rule, std::string &error) {
     if (tokens.size() < 3 || tokens.size() > 4) return Fail(error, "'reading' takes CHAR TEXT [length=N]");
-    if (!ParseUnsigned(tokens[1], UINT32_MAX, rule.character)) return BadNumber(error, tokens[1]);
+    if (!ParseUnsigned(tokens[1].c_str(), UINT32_MAX, &rule.character)) return BadNumber(error, tokens[1]);
     if (!DecodeReadingText(tokens[2], rule.text, error)) return false;
     if (tokens.size() == 4) {
         if (tokens[3].compare(0, 7, "length=") != 0) return Fail(error, "unknown option '" + tokens[3] + "'");
-        if (!ParseUnsigned(tokens[3].substr(7), UINT32_MAX, rule.length)) return BadNumber(error, tokens[3]);
+        if (!ParseUnsigned(tokens[3].substr(7).c_str(), UINT32_MAX, &rule.length)) return BadNumber(error, tokens[3]);
         rule.setsLength = true;
     }
     return true;
@@ -265,7 +219,7 @@ bool ParseReadingMode(const std::vector<std::string> &tokens, ReadingMode &mode,
     std::string key = word.substr(0, equals);
     if (equals == std::string::npos || (key != "late" && key != "delay")) return Fail(error, usage);
     mode.answer = key == "late" ? ReadingAnswer::Late : ReadingAnswer::Delay;
-    return ParseUnsigned(word.substr(equals + 1), UINT32_MAX, mode.ms) || BadNumber(error, word);
+    return ParseUnsigned(word.substr(equals + 1).c_str(), UINT32_MAX, &mode.ms) || BadNumber(error, word);
 }
 
 bool Matches(const ReplyRule &rule, uint16_t command, uint32_t param2) {

@@ -74,9 +74,6 @@ struct Directive {
 // in `error` when the line is not a directive.
 bool ParseDirective(const std::string &line, Directive &directive, std::string &error);
 
-// Decimal or 0x-hex, at most `max`.
-bool ParseUnsigned(const std::string &text, uint64_t max, uint32_t &value);
-
 // The script name of a command code, or null for a code without one.
 const char *CommandName(uint16_t command);
 

@@ -4,7 +4,7 @@
 #include "Report.h"
 #include "ScriptInput.h"
 #include "Speech.h"
-#include "channel/ChannelFormat.h"
+#include "shared/ChannelFormat.h"
 
 using namespace channel;
 

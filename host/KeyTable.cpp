@@ -8,8 +8,9 @@
 #include "HostObjects.h"
 #include "HostScript.h"
 #include "Report.h"
-#include "channel/ChannelFormat.h"
-#include "keys/KeyTableFormat.h"
+#include "shared/ChannelFormat.h"
+#include "shared/KeyTableFormat.h"
+#include "shared/Numbers.h"
 
 using namespace keys;
 
@@ -37,7 +38,7 @@ bool Fail(std::string &error, const std::string &message) {
 // Reads tokens[at] as a number of at most `max`.
 bool ParseToken(const std::vector<std::string> &tokens, size_t at, uint32_t max, uint32_t &value,
                 std::string &error) {
-    return ParseUnsigned(tokens[at], max, value) || Fail(error, "bad number '" + tokens[at] + "'");
+    return ParseUnsigned(tokens[at].c_str(), max, &value) || Fail(error, "bad number '" + tokens[at] + "'");
 }
 
 bool ParsePublishOption(const std::string &option, KeyTableEdit &edit, bool &sized, std::string &error) {
@@ -46,7 +47,7 @@ bool ParsePublishOption(const std::string &option, KeyTableEdit &edit, bool &siz
     std::string value = equals == std::string::npos ? "" : option.substr(equals + 1);
     uint32_t *target = key == "offset" ? &edit.tablesOffset : key == "size" ? &edit.size : nullptr;
     if (!target || equals == std::string::npos) return Fail(error, "unknown option '" + option + "'");
-    if (!ParseUnsigned(value, UINT32_MAX, *target)) return Fail(error, "bad number '" + value + "'");
+    if (!ParseUnsigned(value.c_str(), UINT32_MAX, target)) return Fail(error, "bad number '" + value + "'");
     sized = sized || target == &edit.size;
     return true;
 }
@@ -90,7 +91,7 @@ bool ParseKey(const std::vector<std::string> &tokens, KeyTableEdit &edit, std::s
 bool ParseAssign(const std::vector<std::string> &tokens, KeyTableEdit &edit, std::string &error) {
     if (tokens.size() != 6) return Fail(error, "'assign' takes LIST RECORD COMMAND MODIFIER KEYCODE");
     uint32_t list, record, words[3];
-    if (!ParseUnsigned(tokens[1], 3, list) || list == 0) return Fail(error, "LIST is 1, 2 or 3");
+    if (!ParseUnsigned(tokens[1].c_str(), 3, &list) || list == 0) return Fail(error, "LIST is 1, 2 or 3");
     const AssignmentList &target = AssignmentLists[list - 1];
     if (!ParseToken(tokens, 2, target.Records - 1, record, error)) return false;
     for (size_t i = 0; i < 3; ++i) {

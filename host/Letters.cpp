@@ -2,21 +2,17 @@
 
 #include <windows.h>
 
-#include <string.h>
-
 #include <deque>
 #include <initializer_list>
 #include <map>
 
 #include "HostObjects.h"
 #include "Report.h"
+#include "shared/TextCodec.h"
 
 using namespace channel;
 
 namespace {
-
-constexpr DWORD BlockLockTimeout = 5000;
-constexpr DWORD StopTimeout = 2000;
 
 // The rules and the queue are changed on the window thread and read on the
 // reading thread.
@@ -25,6 +21,8 @@ std::map<uint32_t, ReadingRule> g_Readings;
 ReadingMode g_Mode;
 std::deque<uint32_t> g_Queue;  // RequestIds of reading messages not yet served
 
+// Every wait of the reading thread gives way to g_Quit, so that it ends at
+// once.
 HANDLE g_Quit, g_Work, g_Thread;
 
 // A reply already written whose ReplyEvent is due later; the reading
@@ -46,14 +44,9 @@ const char *ModeName(ReadingAnswer answer) {
     return "";
 }
 
-// An abandoned BlockMutex counts as acquired: every request rewrites the
-// fields it uses.
-bool AcquireBlock(const char *skipped) {
-    DWORD wait = WaitForSingleObject(g_Channel.blockMutex, BlockLockTimeout);
-    if (wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED) return true;
-    ReportWarning(std::string("BlockMutex busy: ") + skipped);
-    return false;
-}
+// g_Quit is null until the reading thread starts: the window thread's own
+// waits then have nothing to give way to.
+bool AcquireBlock(const char *skipped) { return LockBlock(g_Quit, skipped); }
 
 // False when the host stopped during the pause.
 bool Pause(DWORD ms) { return !ms || WaitForSingleObject(g_Quit, ms) == WAIT_TIMEOUT; }
@@ -65,7 +58,7 @@ LetterFields ReadLetterRequest(const RequestBlockHeader *block, uint32_t request
                            block->Character, block->Flags, "", requestId, block->Command, block->Status,
                            block->ResultLength, block->AuxWord1, block->AuxWord2};
     wchar_t unit = (wchar_t)letter.character;
-    if (unit && letter.character <= 0xFFFF) letter.text = Utf8(&unit, 1);
+    if (unit && letter.character <= 0xFFFF) letter.text = NarrowText(&unit, 1);
     return letter;
 }
 
@@ -99,11 +92,11 @@ std::string WriteReading(RequestBlockHeader *block, const ReadingRule &rule) {
         unsigned char *area = (unsigned char *)block + offset;
         size_t room = bytes / 2;
         units = rule.text.size() < room ? rule.text.size() : room;
-        memcpy(area, rule.text.data(), units * 2);
-        if (units < room) memset(area + units * 2, 0, 2);
+        for (size_t i = 0; i < units; ++i) StoreUnit(area, (uint32_t)i, (uint16_t)rule.text[i]);
+        if (units < room) StoreUnit(area, (uint32_t)units, 0);
     }
     block->ResultLength = rule.setsLength ? rule.length : (uint32_t)rule.text.size();
-    return Utf8(rule.text.data(), (int)units);
+    return NarrowText(rule.text.data(), (int)units);
 }
 
 void ServeReading(uint32_t requestId) {
@@ -212,7 +205,7 @@ void StartReadingServer() {
 void StopReadingServer() {
     if (!g_Thread) return;
     SetEvent(g_Quit);
-    WaitForSingleObject(g_Thread, StopTimeout);
+    WaitForSingleObject(g_Thread, INFINITE);
     for (HANDLE *handle : {&g_Thread, &g_Quit, &g_Work}) {
         CloseHandle(*handle);
         *handle = nullptr;

@@ -18,19 +18,20 @@
 #include "Letters.h"
 #include "Report.h"
 #include "ScriptInput.h"
+#include "shared/TextCodec.h"
 
 namespace {
 
 enum ExitCode { ExitStopped = 0, ExitCannotStart = 1, ExitBadStart = 2, ExitHostRunning = 3 };
 
 constexpr const char *Usage =
-    "Usage: lmrhost.exe [--json] [--script FILE] [-e LINE]... [--help]\n"
+    "Usage: lmrhost.exe [--json] [--script FILE]... [-e LINE]... [--help]\n"
     "\n"
     "Stands in for the Lumeral host: publishes a window, answers command\n"
     "exchanges as its script says and reports what it receives on stdout.\n"
     "\n"
     "  --json          write each report as one JSON object per line\n"
-    "  --script FILE   apply the lines of FILE at start\n"
+    "  --script FILE   apply the lines of FILE at start (repeatable, in order)\n"
     "  -e LINE         apply one line at start, after the script files (repeatable)\n"
     "  --help          show this text\n"
     "\n"
@@ -41,8 +42,7 @@ constexpr const char *Usage =
     "Script lines ('#' starts a comment line; blank lines are ignored):\n"
     "  ready on|off        set (on, the default) or clear HostReadyEvent\n"
     "  publish on|off      show the window in the HostInfoBlock (on, the default) or 0\n"
-    "  reply COMMAND ID [words=W0,W1,W2,W3] [status=S] [delay=MS] [hold=MS] [silent]\n"
-    "                      [echo]\n"
+    "  reply COMMAND ID [words=W0,W1,W2,W3] [status=S] [delay=MS] [hold=MS] [silent] [echo]\n"
     "                      answer the exchanges of COMMAND whose Param2 is ID:\n"
     "                      COMMAND is 1000..1003, attribute, voice-stopped,\n"
     "                      get-status, set-status or * (any); ID is a number or *.\n"
@@ -237,7 +237,7 @@ int main() {
     int count = 0;
     wchar_t **wide = CommandLineToArgvW(GetCommandLineW(), &count);
     std::vector<std::string> words;
-    for (int i = 0; wide && i < count; ++i) words.push_back(Utf8(wide[i], lstrlenW(wide[i])));
+    for (int i = 0; wide && i < count; ++i) words.push_back(NarrowText(wide[i]));
     LocalFree(wide);
     std::vector<char *> argv;
     for (std::string &word : words) argv.push_back(&word[0]);

@@ -169,14 +169,6 @@ std::vector<Field> LetterRequestFields(const LetterFields &letter) {
 
 }  // namespace
 
-std::string Utf8(const wchar_t *text, int units) {
-    if (units <= 0) return "";
-    int bytes = WideCharToMultiByte(CP_UTF8, 0, text, units, nullptr, 0, nullptr, nullptr);
-    std::string converted(bytes, '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text, units, &converted[0], bytes, nullptr, nullptr);
-    return converted;
-}
-
 void InitReports(bool json) {
     g_Json = json;
     InitializeCriticalSection(&g_OutputLock);

@@ -21,9 +21,6 @@ struct AnswerFields {
     uint32_t words[4];
 };
 
-// `units` UTF-16 units of `text` as UTF-8, for the reports.
-std::string Utf8(const wchar_t *text, int units);
-
 void InitReports(bool json);
 
 void ReportStarted(uint32_t window, uint32_t pid);

@@ -1,14 +1,13 @@
 #include "Speech.h"
 
 #include "HostObjects.h"
+#include "LMRManip.h"
 #include "Report.h"
+#include "shared/TextCodec.h"
 
 using namespace channel;
 
 namespace {
-
-constexpr DWORD BlockLockTimeout = 5000;
-constexpr uint32_t SpeechFlagSync = 0x10000;
 
 SpeakingSetting g_Speaking;
 SyncSetting g_Sync;
@@ -18,21 +17,17 @@ HWND g_PendingSync;  // set while a synchronous speech is under way
 void ReadSpeechText(const RequestBlockHeader *block, SpeechFields &speech) {
     uint32_t offset, bytes;
     if (!DataAreaBounds(block->DataOffset, block->DataSize, RequestBlockSize, &offset, &bytes)) return;
-    const wchar_t *text = (const wchar_t *)((const BYTE *)block + offset);
-    uint32_t units = 0;
-    while (units < bytes / 2 && text[units]) ++units;
-    speech.length = units;
-    speech.text = Utf8(text, (int)units);
+    const unsigned char *area = (const unsigned char *)block + offset;
+    std::wstring text;
+    for (uint32_t i = 0; i < bytes / 2 && LoadUnit(area, i); ++i) text += (wchar_t)LoadUnit(area, i);
+    speech.length = (uint32_t)text.size();
+    speech.text = NarrowText(text.data(), (int)text.size());
 }
 
 bool ReadSpeechRequest(uint32_t requestId, SpeechFields &speech) {
     const RequestBlockHeader *block = g_Channel.block;
     if (!block) return false;
-    DWORD wait = WaitForSingleObject(g_Channel.blockMutex, BlockLockTimeout);
-    if (wait != WAIT_OBJECT_0 && wait != WAIT_ABANDONED) {
-        ReportWarning("BlockMutex busy: speech request not read");
-        return false;
-    }
+    if (!LockBlock(nullptr, "speech request not read")) return false;
     speech.lparam = requestId;
     speech.requestId = block->RequestId;
     speech.current = block->RequestId == requestId && block->Command == CommandSpeak;

@@ -7,8 +7,8 @@
 
 #include <cstring>
 
-#include "keys/KeyTableFormat.h"
 #include "keys/KeyTableSearch.h"
+#include "shared/KeyTableFormat.h"
 #include "speech/PauseTags.h"
 
 namespace {

@@ -5,6 +5,9 @@
 
 #include <windows.h>
 
+#include "shared/ChannelFormat.h"
+#include "shared/Waits.h"
+
 // Creates or opens the mutexes, events and the request block (load).
 void OpenNamedObjects();
 // Unmaps the block and closes every handle of the context (unload).
@@ -14,13 +17,6 @@ void CloseNamedObjects();
 // process created it. True when a view is mapped.
 bool OpenRequestBlock();
 
-// Waits up to `timeout` ms. An abandoned mutex counts as acquired: every
-// request rewrites the fields it uses, so a dead owner's half-written block
-// does no harm, and the caller then releases it like any other.
-bool AcquireMutex(HANDLE mutex, DWORD timeout);
-// True when the event is signalled within `timeout` ms.
-bool WaitForEvent(HANDLE event, DWORD timeout);
-
 // Reads the host window from the HostInfoBlock into the context.
 bool FindHost();
 // True when the cached host window is a window, rediscovering it otherwise.
@@ -28,7 +24,27 @@ bool EnsureHost();
 // GetLumeralStatus with id 1: 1 when the host signalled readiness and is present.
 int HostReadiness();
 
-// One synchronous command transaction; on failure LastError is set.
-bool ExchangeCommand(WORD command, DWORD param1, DWORD param2, DWORD record[4]);
+// Requests that place fields in the block wait this long for BlockMutex,
+// whatever LockTimeout says.
+constexpr DWORD RequestBlockLockTimeout = 30;
+
+// Opens a transaction: the host found, the channel initialised, then the
+// caller's `argumentFault` (its own check of its arguments, 0 when they are
+// good), then TransactionMutex within LockTimeout and BlockMutex within
+// `blockTimeout`, in that order. 0 with both mutexes held; else the
+// LastError code with neither held.
+LONG BeginTransaction(LONG argumentFault, DWORD blockTimeout);
+// Releases TransactionMutex; the caller has released BlockMutex.
+void EndTransaction();
+
+// Under BlockMutex: writes the header fields that speech and letter requests
+// share, in their fixed order, and resets ReplyEvent, so that no earlier
+// reply counts for this request. Gives the RequestId.
+DWORD PlaceRequest(channel::RequestBlockHeader *block, WORD command, WORD status, uint32_t character,
+                   uint32_t flags);
+
+// One synchronous command transaction: 0 with the reply's words in
+// `record`, else the LastError code.
+LONG ExchangeCommand(WORD command, DWORD param1, DWORD param2, DWORD record[4]);
 
 #endif

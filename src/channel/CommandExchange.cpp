@@ -7,18 +7,7 @@ using namespace channel;
 
 namespace {
 
-// Host answers with word 0 of the reply; -1 when the exchange failed.
-int AskHost(WORD command, DWORD param1, DWORD param2, DWORD record[4]) {
-    return ExchangeCommand(command, param1, param2, record) ? (int)record[0] : -1;
-}
-
-int Failed(LONG code, int result) {
-    SetLastErrorCode(code);
-    return result;
-}
-
-void PlaceRequest(RequestBlockHeader *block, WORD command, DWORD param1, DWORD param2,
-                  const DWORD record[4]) {
+void PlaceCommand(RequestBlockHeader *block, WORD command, DWORD param1, DWORD param2, const DWORD record[4]) {
     block->Command = command;
     block->Status = StatusPending;
     block->Param1 = param1;
@@ -26,63 +15,68 @@ void PlaceRequest(RequestBlockHeader *block, WORD command, DWORD param1, DWORD p
     for (int i = 0; i < 4; ++i) block->CommandRecord[i] = command == CommandSetStatus ? record[i] : 0;
 }
 
+// The reply's words into `record`; 0, or the code of a failure the host
+// wrote back.
+LONG TakeReply(const RequestBlockHeader *block, DWORD record[4]) {
+    LibraryContext &c = g_Context;
+    if (!AcquireMutex(c.BlockMutex, c.LockTimeout)) return LMR_ERR_BLOCK_BUSY;
+    WORD status = block->Status;
+    for (int i = 0; i < 4; ++i) record[i] = block->CommandRecord[i];
+    ReleaseMutex(c.BlockMutex);
+    if (!(status & StatusPending)) return 0;
+    return (status & StatusMarked) ? LMR_ERR_REPLY_ERROR_MARKED : LMR_ERR_REPLY_ERROR;
+}
+
+// A query's result: word 0 of the reply, or `failed` (no host: `noHost`).
+int QueryResult(LONG failure, const DWORD record[4], int noHost, int failed) {
+    if (!failure) return (int)record[0];
+    return failure == LMR_ERR_HOST_NOT_FOUND ? noHost : failed;
+}
+
 }  // namespace
 
-bool ExchangeCommand(WORD command, DWORD param1, DWORD param2, DWORD record[4]) {
+LONG ExchangeCommand(WORD command, DWORD param1, DWORD param2, DWORD record[4]) {
     LibraryContext &c = g_Context;
+    // Commands wait for the block as long as for the transaction.
+    LONG failure = BeginTransaction(0, c.LockTimeout);
+    if (failure) return failure;
     RequestBlockHeader *block = c.RequestBlockView;
-    if (!block) return Failed(LMR_ERR_NOT_INITIALISED, false);
-    DWORD lockTimeout = c.LockTimeout;
-    if (!AcquireMutex(c.TransactionMutex, lockTimeout)) return Failed(LMR_ERR_BUSY, false);
-
-    LONG failure = 0;
-    if (!AcquireMutex(c.BlockMutex, lockTimeout)) {
-        failure = LMR_ERR_BLOCK_BUSY;
-    } else {
-        PlaceRequest(block, command, param1, param2, record);
-        ReleaseMutex(c.BlockMutex);
-        ResetEvent(c.ReplyEvent);
-        SetEvent(c.RequestEvent);
-        if (!WaitForEvent(c.ReplyEvent, c.ReplyTimeout)) {
-            failure = LMR_ERR_NO_REPLY;
-        } else if (!AcquireMutex(c.BlockMutex, c.LockTimeout)) {
-            failure = LMR_ERR_BLOCK_BUSY;
-        } else {
-            WORD status = block->Status;
-            for (int i = 0; i < 4; ++i) record[i] = block->CommandRecord[i];
-            ReleaseMutex(c.BlockMutex);
-            if (status & StatusPending)
-                failure = (status & StatusMarked) ? LMR_ERR_REPLY_ERROR_MARKED : LMR_ERR_REPLY_ERROR;
-        }
-    }
-    ReleaseMutex(c.TransactionMutex);
-    return failure ? Failed(failure, false) : true;
+    PlaceCommand(block, command, param1, param2, record);
+    ReleaseMutex(c.BlockMutex);
+    ResetEvent(c.ReplyEvent);
+    SetEvent(c.RequestEvent);
+    failure = WaitForEvent(c.ReplyEvent, c.ReplyTimeout) ? TakeReply(block, record) : LMR_ERR_NO_REPLY;
+    EndTransaction();
+    return failure;
 }
 
 extern "C" int WINAPI GetLumeralAttribute(int id) {
-    if (!EnsureHost()) return Failed(LMR_ERR_HOST_NOT_FOUND, 0);
     DWORD record[4] = {};
-    return AskHost(CommandGetAttribute, 0, (DWORD)id, record);
+    LONG failure = ExchangeCommand(CommandGetAttribute, 0, (DWORD)id, record);
+    RecordFailure(failure);
+    return QueryResult(failure, record, 0, -1);
 }
 
 extern "C" int WINAPI IsLumeralVoiceStopped(int *second) {
-    if (!EnsureHost()) return Failed(LMR_ERR_HOST_NOT_FOUND, -1);
     DWORD record[4] = {};
-    if (!ExchangeCommand(CommandIsVoiceStopped, 0, VoiceStoppedParam, record)) return -1;
+    LONG failure = ExchangeCommand(CommandIsVoiceStopped, 0, VoiceStoppedParam, record);
+    RecordFailure(failure);
     // The second answer is optional: a null pointer means it is not wanted.
-    if (second) *second = (int)record[1];
-    return (int)record[0];
+    if (!failure && second) *second = (int)record[1];
+    return QueryResult(failure, record, -1, -1);
 }
 
 extern "C" int WINAPI GetLumeralStatus(int id, int value) {
     if (id == 1) return HostReadiness();
-    if (!EnsureHost()) return Failed(LMR_ERR_HOST_NOT_FOUND, -1);
     DWORD record[4] = {};
-    return AskHost(CommandGetStatus, (DWORD)value, (DWORD)id, record);
+    LONG failure = ExchangeCommand(CommandGetStatus, (DWORD)value, (DWORD)id, record);
+    RecordFailure(failure);
+    return QueryResult(failure, record, -1, -1);
 }
 
 extern "C" int WINAPI SetLumeralStatus(int id, int first, int second) {
-    if (!EnsureHost()) return Failed(LMR_ERR_HOST_NOT_FOUND, -1);
     DWORD record[4] = {0, (DWORD)first, (DWORD)second, 0};
-    return AskHost(CommandSetStatus, 0, (DWORD)id, record);
+    LONG failure = ExchangeCommand(CommandSetStatus, 0, (DWORD)id, record);
+    RecordFailure(failure);
+    return QueryResult(failure, record, -1, -1);
 }

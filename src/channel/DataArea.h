@@ -4,7 +4,7 @@
 
 #include <stdint.h>
 
-#include "channel/ChannelFormat.h"
+#include "shared/ChannelFormat.h"
 
 // False when the block's header does not describe a data area inside the
 // block (an unformatted or damaged block); nothing may then use the area.

@@ -1,26 +1,22 @@
-#include <string.h>
-
 #include "channel/Channel.h"
 #include "context/LibraryContext.h"
+#include "shared/RequestBlockFormat.h"
 
 using namespace channel;
 
-namespace {
-
-constexpr DWORD FormatLockTimeout = 1000;
-
-// Only the creator formats, and only under BlockMutex; if the mutex is not
-// had in time the block stays all zero, as the system created it.
-void FormatRequestBlock(RequestBlockHeader *block) {
-    if (!AcquireMutex(g_Context.BlockMutex, FormatLockTimeout)) return;
-    memset(block, 0, RequestBlockSize);
-    block->Magic = RequestBlockMagic;
-    block->DataOffset = FormattedDataOffset;
-    block->DataSize = FormattedDataSize;
-    ReleaseMutex(g_Context.BlockMutex);
+DWORD PlaceRequest(RequestBlockHeader *block, WORD command, WORD status, uint32_t character, uint32_t flags) {
+    DWORD requestId = GetTickCount();
+    block->Command = command;
+    block->ResultLength = 0;
+    block->AuxWord1 = 0;
+    block->RequestId = requestId;
+    block->Character = character;
+    block->Flags = flags;
+    block->Status = status;
+    block->AuxWord2 = 0;
+    ResetEvent(g_Context.ReplyEvent);
+    return requestId;
 }
-
-}  // namespace
 
 bool OpenRequestBlock() {
     LibraryContext &c = g_Context;
@@ -37,6 +33,6 @@ bool OpenRequestBlock() {
     }
     c.RequestBlockMapping = mapping;
     c.RequestBlockView = (RequestBlockHeader *)view;
-    if (creator) FormatRequestBlock(c.RequestBlockView);
+    if (creator) FormatNewRequestBlock(c.BlockMutex, c.RequestBlockView);
     return true;
 }

@@ -16,8 +16,10 @@ void LoadLeadBytes();
 wchar_t *AnsiToWide(wchar_t *output, const char *input, int capacity, UINT codePage);
 char *WideToAnsi(char *output, const wchar_t *input, int capacity, UINT codePage);
 
-// Copies the first character (one byte, or a lead byte and the next one) of a
-// non-empty string into `first`, NUL-terminated.
-void TakeFirstCharacter(const char *text, char first[3]);
+// The first character of an ANSI string as one UTF-16 unit, zero-extended;
+// only the first unit of a character that converts to two. 0, or the
+// LastError code: LMR_ERR_INVALID_ARGUMENT for a null or empty text,
+// LMR_ERR_NOT_INITIALISED when the character does not convert.
+LONG FirstCharacterUnit(const char *text, UINT codePage, int *unit);
 
 #endif

@@ -20,8 +20,6 @@ UINT LocaleCodePage() {
     return codePage ? codePage : GetACP();
 }
 
-}  // namespace
-
 UINT ChooseCodePage() {
     OSVERSIONINFOA version = {};
     version.dwOSVersionInfoSize = sizeof version;
@@ -33,4 +31,9 @@ UINT ChooseCodePage() {
     return g_Context.CodePageResolver();
 }
 
-UINT ResolveCodePage() { return g_Context.CodePageResolver(); }
+}  // namespace
+
+UINT ResolveCodePage() {
+    CodePageFunction resolver = g_Context.CodePageResolver;
+    return resolver ? resolver() : ChooseCodePage();
+}

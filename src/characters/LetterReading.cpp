@@ -6,9 +6,8 @@
 #include "channel/Channel.h"
 #include "channel/DataArea.h"
 #include "characters/Characters.h"
-#include "characters/LetterRequest.h"
+#include "characters/CopyText.h"
 #include "context/LibraryContext.h"
-#include "speech/CopyText.h"
 
 using namespace channel;
 
@@ -26,13 +25,7 @@ struct DataArea {
     uint32_t bytes;
 };
 
-// The area may start at an odd offset, so units are read bytewise (and not
-// through a wchar_t pointer, as CopyUpToNul would).
-WORD UnitAt(const DataArea &area, DWORD index) {
-    WORD unit;
-    memcpy(&unit, area.start + 2 * index, sizeof unit);
-    return unit;
-}
+WORD UnitAt(const DataArea &area, DWORD index) { return LoadUnit(area.start, index); }
 
 // ResultLength, never past the caller's room or the area's units.
 DWORD ReadingLength(uint32_t resultLength, int count, const DataArea &area) {
@@ -56,7 +49,7 @@ bool PlaceReadingRequest(int character, int value, DataArea *area, DWORD *reques
     RequestBlockHeader *block = g_Context.RequestBlockView;
     if (!LocateDataArea(block, &area->start, &area->bytes)) return false;
     memset(area->start, 0, area->bytes);
-    *requestId = PlaceLetterRequest(block, CommandLetterReading, StatusPending, character, value);
+    *requestId = PlaceRequest(block, CommandLetterReading, StatusPending, (uint32_t)character, (uint32_t)value);
     return true;
 }
 
@@ -64,7 +57,7 @@ bool PlaceReadingRequest(int character, int value, DataArea *area, DWORD *reques
 // LastError code.
 LONG TakeReading(const DataArea &area, wchar_t *buffer, int count) {
     LibraryContext &c = g_Context;
-    if (!AcquireMutex(c.BlockMutex, LetterBlockLockTimeout)) return LMR_ERR_BLOCK_BUSY;
+    if (!AcquireMutex(c.BlockMutex, RequestBlockLockTimeout)) return LMR_ERR_BLOCK_BUSY;
     const RequestBlockHeader *block = c.RequestBlockView;
     LONG failure = LMR_ERR_READING_FAILED;
     if (!(block->Status & StatusPending)) {
@@ -79,16 +72,34 @@ LONG TakeReading(const DataArea &area, wchar_t *buffer, int count) {
 // `result`, else the LastError code.
 LONG AskForReading(DWORD requestId, const DataArea &area, wchar_t *buffer, int count, int *result) {
     LibraryContext &c = g_Context;
-    *result = SendNotifyMessageA(c.HostWindow, c.HostMessage, MessageReading, (LPARAM)requestId);
-    if (!*result) return LMR_ERR_BUSY;
+    BOOL sent = SendNotifyMessageA(c.HostWindow, c.HostMessage, MessageReading, (LPARAM)requestId);
+    if (!sent) return LMR_ERR_BUSY;
     // A reply that comes late is still taken if the host has cleared the
     // pending bit by the time the block is locked again; the call then
     // fails with ErrBusy and the buffer holds the reading.
-    if (!WaitForEvent(c.ReplyEvent, c.ReplyTimeout)) {
-        SetLastErrorCode(LMR_ERR_BUSY);
-        *result = 0;
-    }
-    return TakeReading(area, buffer, count);
+    bool late = !WaitForEvent(c.ReplyEvent, c.ReplyTimeout);
+    LONG failure = TakeReading(area, buffer, count);
+    if (failure) return failure;
+    if (late) return LMR_ERR_BUSY;
+    *result = sent;
+    return 0;
+}
+
+// The whole Unicode call: 0 with its result in `result`, else the LastError
+// code.
+LONG ReadLetter(int character, int value, wchar_t *buffer, int count, int *result) {
+    LibraryContext &c = g_Context;
+    // A count below 1 leaves no room even for the terminator.
+    if (!buffer || count < 1) return LMR_ERR_INVALID_ARGUMENT;
+    LONG failure = BeginTransaction(0, RequestBlockLockTimeout);
+    if (failure) return failure;
+    DataArea area;
+    DWORD requestId;
+    bool placed = PlaceReadingRequest(character, value, &area, &requestId);
+    ReleaseMutex(c.BlockMutex);
+    failure = placed ? AskForReading(requestId, area, buffer, count, result) : LMR_ERR_NOT_INITIALISED;
+    EndTransaction();
+    return failure;
 }
 
 // Copies the converted reading, cut at `size` - 1 bytes (which may split a
@@ -97,37 +108,36 @@ void CopyAnsiReading(const char *reading, char *buffer, int size) {
     buffer[CopyUpToNul(buffer, reading, (uint32_t)size - 1)] = 0;
 }
 
+// The whole ANSI call; the one code page serves both conversions.
+LONG ReadAnsiLetter(const char *text, int value, char *buffer, int size, UINT codePage, int *result) {
+    if (!buffer || size < 1) return LMR_ERR_INVALID_ARGUMENT;
+    int unit;
+    LONG failure = FirstCharacterUnit(text, codePage, &unit);
+    if (failure) return failure;
+    wchar_t reading[AnsiReadingUnits];
+    int read = 0;
+    // Also after a late reply: the caller gets a reading only with success.
+    failure = ReadLetter(unit, value, reading, AnsiReadingUnits, &read);
+    if (failure) return failure;
+    char converted[AnsiReadingBytes];
+    if (!WideToAnsi(converted, reading, 2 * lstrlenW(reading) + 2, codePage)) return LMR_ERR_NOT_INITIALISED;
+    CopyAnsiReading(converted, buffer, size);
+    *result = read;
+    return 0;
+}
+
 }  // namespace
 
 extern "C" int WINAPI GetLumeralUnicodeLetterReading(int character, int value, wchar_t *buffer, int count) {
-    LibraryContext &c = g_Context;
-    // A count below 1 leaves no room even for the terminator.
-    if (!buffer || count < 1) return LetterFailed(LMR_ERR_INVALID_ARGUMENT);
-    if (!BeginLetterTransaction()) return 0;
-    DataArea area;
-    DWORD requestId;
-    bool placed = PlaceReadingRequest(character, value, &area, &requestId);
-    ReleaseMutex(c.BlockMutex);
-
     int result = 0;
-    LONG failure = placed ? AskForReading(requestId, area, buffer, count, &result) : LMR_ERR_NOT_INITIALISED;
-    ReleaseMutex(c.TransactionMutex);
-    return failure ? LetterFailed(failure) : result;
+    RecordFailure(ReadLetter(character, value, buffer, count, &result));
+    return result;
 }
 
 extern "C" int WINAPI GetLumeralAnsiLetterReading(const char *text, int value, char *buffer, int size) {
-    // Before any check; the one code page serves both conversions.
+    // Before any check, so that even a rejected call settles the resolver.
     UINT codePage = ResolveCodePage();
-    if (!text || !buffer || size < 1 || !text[0]) return LetterFailed(LMR_ERR_INVALID_ARGUMENT);
-    int unit;
-    if (!FirstCharacterUnit(text, codePage, &unit)) return LetterFailed(LMR_ERR_NOT_INITIALISED);
-    wchar_t reading[AnsiReadingUnits];
-    int result = GetLumeralUnicodeLetterReading(unit, value, reading, AnsiReadingUnits);
-    // Also after a late reply: the caller gets a reading only with success.
-    if (!result) return 0;
-    char converted[AnsiReadingBytes];
-    if (!WideToAnsi(converted, reading, 2 * lstrlenW(reading) + 2, codePage))
-        return LetterFailed(LMR_ERR_NOT_INITIALISED);
-    CopyAnsiReading(converted, buffer, size);
+    int result = 0;
+    RecordFailure(ReadAnsiLetter(text, value, buffer, size, codePage, &result));
     return result;
 }

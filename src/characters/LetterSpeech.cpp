@@ -3,30 +3,42 @@
 #include "LMRManip.h"
 #include "channel/Channel.h"
 #include "characters/Characters.h"
-#include "characters/LetterRequest.h"
 #include "context/LibraryContext.h"
 
 using namespace channel;
 
-extern "C" int WINAPI LumeralSpeechUnicodeLetter(int character, int value) {
+namespace {
+
+// 0 with the post's result in `posted`, else the LastError code. A failed
+// post is told by the result alone.
+LONG SpeakLetter(int character, int value, int *posted) {
     LibraryContext &c = g_Context;
-    // First and unlocked, so that every call leaves it reset, a failed one too.
-    ResetEvent(c.SpeechPostedEvent);
-    if (!BeginLetterTransaction()) return 0;
-    DWORD requestId = PlaceLetterRequest(c.RequestBlockView, CommandSpeakLetter, 0, character, value);
+    LONG failure = BeginTransaction(0, RequestBlockLockTimeout);
+    if (failure) return failure;
+    DWORD requestId = PlaceRequest(c.RequestBlockView, CommandSpeakLetter, 0, (uint32_t)character, (uint32_t)value);
     ReleaseMutex(c.BlockMutex);
     SetEvent(c.SpeechPostedEvent);
-    // A failed post is told by the result alone; LastError stays as it was.
-    int posted = PostMessageA(c.HostWindow, c.HostMessage, MessageLetter, (LPARAM)requestId);
-    ReleaseMutex(c.TransactionMutex);
+    *posted = PostMessageA(c.HostWindow, c.HostMessage, MessageLetter, (LPARAM)requestId);
+    EndTransaction();
+    return 0;
+}
+
+}  // namespace
+
+extern "C" int WINAPI LumeralSpeechUnicodeLetter(int character, int value) {
+    // First and unlocked, so that every call leaves it reset, a failed one too.
+    ResetEvent(g_Context.SpeechPostedEvent);
+    int posted = 0;
+    RecordFailure(SpeakLetter(character, value, &posted));
     return posted;
 }
 
 extern "C" int WINAPI LumeralSpeechAnsiLetter(const char *text, int value) {
     // Before any check, so that even a rejected call settles the resolver.
     UINT codePage = ResolveCodePage();
-    if (!text || !text[0]) return LetterFailed(LMR_ERR_INVALID_ARGUMENT);
     int unit;
-    if (!FirstCharacterUnit(text, codePage, &unit)) return LetterFailed(LMR_ERR_NOT_INITIALISED);
-    return LumeralSpeechUnicodeLetter(unit, value);
+    LONG failure = FirstCharacterUnit(text, codePage, &unit);
+    if (!failure) return LumeralSpeechUnicodeLetter(unit, value);
+    RecordFailure(failure);
+    return 0;
 }

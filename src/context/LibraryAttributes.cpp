@@ -20,7 +20,7 @@ extern "C" void WINAPI SetLMDllAttributeInt(int id, int value) {
         g_Context.LockTimeout = (WORD)value;
         return;
     default:  // id 1 is read-only
-        SetLastErrorCode(LMR_ERR_INVALID_ARGUMENT);
+        RecordFailure(LMR_ERR_INVALID_ARGUMENT);
     }
 }
 
@@ -31,7 +31,7 @@ extern "C" int WINAPI GetLMDllAttributeInt(int id) {
     case LMR_ATTR_REPLY_TIMEOUT: return g_Context.ReplyTimeout;
     case LMR_ATTR_LOCK_TIMEOUT: return g_Context.LockTimeout;
     default:
-        SetLastErrorCode(LMR_ERR_INVALID_ARGUMENT);
+        RecordFailure(LMR_ERR_INVALID_ARGUMENT);
         return -1;
     }
 }

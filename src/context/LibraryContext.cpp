@@ -7,7 +7,7 @@ LibraryContext g_Context = {
     0, nullptr, 0,
     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
     2500, 3500, 20, 10,
-    ChooseCodePage, {},
+    nullptr, {},
 };
 
 extern "C" int WINAPI GetLumeralLastError(void) { return g_Context.LastError; }

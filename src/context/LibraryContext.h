@@ -4,11 +4,10 @@
 
 #include <windows.h>
 
-#include "channel/ChannelFormat.h"
+#include "shared/ChannelFormat.h"
 
 // Gives the code page of ANSI text from the calling thread.
 typedef UINT (*CodePageFunction)();
-UINT ChooseCodePage();
 
 struct LibraryContext {
     // Host link.
@@ -35,7 +34,7 @@ struct LibraryContext {
     LONG volatile PauseUnit;
     LONG PostStopDelay;
 
-    // Replaced once, atomically, by the first call through it.
+    // Null until the first call that needs it chooses one, atomically.
     CodePageFunction volatile CodePageResolver;
     // Lead bytes of the system ANSI code page as it was at load.
     bool LeadByte[256];
@@ -47,6 +46,10 @@ constexpr DWORD NotifyWaitTimeout = 60000;
 
 extern LibraryContext g_Context;
 
-inline void SetLastErrorCode(LONG code) { g_Context.LastError = code; }
+// Each export's one place for LastError: internal steps give back a code (0
+// for success), and the export records it. Success never clears the cell.
+inline void RecordFailure(LONG code) {
+    if (code) g_Context.LastError = code;
+}
 
 #endif

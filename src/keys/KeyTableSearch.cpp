@@ -2,7 +2,7 @@
 
 #include <string.h>
 
-#include "keys/KeyTableFormat.h"
+#include "shared/KeyTableFormat.h"
 
 namespace keys {
 

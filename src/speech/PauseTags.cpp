@@ -1,6 +1,6 @@
 #include "speech/PauseTags.h"
 
-#include "speech/CopyText.h"
+#include "characters/CopyText.h"
 
 namespace {
 

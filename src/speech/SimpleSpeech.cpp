@@ -17,19 +17,22 @@ int SpeakSimply(const void *text, BOOL isAnsi, DWORD length, int param1, int fla
     return LumeralSpeech(&request);
 }
 
-int Rejected() {
-    SetLastErrorCode(LMR_ERR_INVALID_ARGUMENT);
-    return 0;
-}
-
 }  // namespace
 
+// A null text is rejected here; everything else LumeralSpeech checks and
+// records itself.
 extern "C" int WINAPI LumeralSimpleSpeechW(const wchar_t *text, int param1, int flags, int param3) {
-    if (!text) return Rejected();
+    if (!text) {
+        RecordFailure(LMR_ERR_INVALID_ARGUMENT);
+        return 0;
+    }
     return SpeakSimply(text, FALSE, (DWORD)lstrlenW(text), param1, flags, param3);
 }
 
 extern "C" int WINAPI LumeralSimpleSpeechA(const char *text, int param1, int flags, int param3) {
-    if (!text) return Rejected();
+    if (!text) {
+        RecordFailure(LMR_ERR_INVALID_ARGUMENT);
+        return 0;
+    }
     return SpeakSimply(text, TRUE, (DWORD)lstrlenA(text), param1, flags, param3);
 }

@@ -9,29 +9,30 @@ namespace {
 
 constexpr DWORD StopLockTimeout = 5;
 
-}  // namespace
-
-// The stop goes out even when another transaction holds the lock; holding it
-// through the pause keeps the next request from starting too soon after.
-extern "C" void WINAPI StopLumeralSpeech(int stopParam) {
+// The stop goes out even when another transaction holds the lock (that
+// gives LMR_ERR_BUSY); holding it through the pause keeps the next request
+// from starting too soon after.
+LONG PostStop(int stopParam) {
     LibraryContext &c = g_Context;
-    if (!EnsureHost()) {
-        SetLastErrorCode(LMR_ERR_HOST_NOT_FOUND);
-        return;
-    }
+    if (!EnsureHost()) return LMR_ERR_HOST_NOT_FOUND;
     bool locked = AcquireMutex(c.TransactionMutex, StopLockTimeout);
-    if (!locked) SetLastErrorCode(LMR_ERR_BUSY);
     PostMessageA(c.HostWindow, c.HostMessage, MessageStop, (LPARAM)stopParam);
     if (c.PostStopDelay > 0) Sleep((DWORD)c.PostStopDelay);
-    if (locked) ReleaseMutex(c.TransactionMutex);
+    if (!locked) return LMR_ERR_BUSY;
+    ReleaseMutex(c.TransactionMutex);
+    return 0;
 }
+
+}  // namespace
+
+extern "C" void WINAPI StopLumeralSpeech(int stopParam) { RecordFailure(PostStop(stopParam)); }
 
 // Bounded by ReplyTimeout, so a hung host cannot hang the client: a host
 // that does not answer in time counts as not speaking.
 extern "C" int WINAPI IsLumeralSpeakingNow(void) {
     LibraryContext &c = g_Context;
     if (!EnsureHost()) {
-        SetLastErrorCode(LMR_ERR_HOST_NOT_FOUND);
+        RecordFailure(LMR_ERR_HOST_NOT_FOUND);
         return 0;
     }
     DWORD_PTR answer = 0;

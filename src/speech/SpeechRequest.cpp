@@ -7,15 +7,14 @@
 #include "channel/Channel.h"
 #include "channel/DataArea.h"
 #include "characters/Characters.h"
+#include "characters/CopyText.h"
 #include "context/LibraryContext.h"
-#include "speech/CopyText.h"
 #include "speech/PauseTags.h"
 
 using namespace channel;
 
 namespace {
 
-constexpr DWORD SpeechBlockLockTimeout = 30;
 constexpr DWORD AnsiStackBytes = 2048;
 // Longer texts are cut here before they reach the block.
 constexpr DWORD MaxTextUnits = 32000;
@@ -28,11 +27,6 @@ struct PreparedText {
     wchar_t *longText;                  // a long text: cut copy or converted ANSI
     uint16_t *pauseOutput;              // output of pause insertion
 };
-
-int Failed(LONG code) {
-    SetLastErrorCode(code);
-    return 0;
-}
 
 void *HeapZeroed(SIZE_T bytes) { return HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, bytes); }
 
@@ -94,26 +88,13 @@ bool InsertPauses(PreparedText *prepared) {
     return true;
 }
 
-// At most capacity - 1 units, so the zeroed area keeps a terminator.
+// At most capacity - 1 units, stopping before a NUL, so the zeroed area
+// keeps a terminator.
 void CopyIntoDataArea(const PreparedText &prepared, unsigned char *area, uint32_t bytes) {
     if (!prepared.text) return;
     DWORD room = bytes / sizeof(wchar_t) - 1;
     DWORD count = prepared.length < room ? prepared.length : room;
-    CopyUpToNul((wchar_t *)area, prepared.text, count);
-}
-
-void PlaceSpeechFields(RequestBlockHeader *block, const SpeechRequest *request, DWORD requestId) {
-    block->Command = CommandSpeak;
-    block->ResultLength = 0;
-    block->AuxWord1 = 0;
-    block->RequestId = requestId;
-    block->Character = 0;
-    block->Flags = request->Flags;
-    block->Status = 0;
-    block->AuxWord2 = 0;
-    block->SpeechParam1 = (uint32_t)request->SpeechParam1;
-    block->SpeechParam2 = (uint32_t)request->SpeechParam2;
-    block->SpeechParam3 = (uint32_t)request->SpeechParam3;
+    for (DWORD i = 0; i < count && prepared.text[i]; ++i) StoreUnit(area, i, (uint16_t)prepared.text[i]);
 }
 
 // This DLL's module handle, noted when a notifier takes its reference: the
@@ -144,60 +125,76 @@ bool StartCompletionNotifier(HANDLE notifyEvent) {
 }
 
 // Steps after the request is posted: the acknowledgement of a synchronous
-// request and the completion notifier.
+// request and the completion notifier. Gives the call's result.
 int AwaitAcknowledgement(const SpeechRequest *request) {
-    int result = WaitForEvent(g_Context.ReplyEvent, g_Context.ReplyTimeout) ? 1 : 0;
-    if (!(request->Flags & SpeechFlagNotify) || !request->NotifyEvent) return result;
-    if (result && StartCompletionNotifier(request->NotifyEvent)) return 1;
+    bool acknowledged = WaitForEvent(g_Context.ReplyEvent, g_Context.ReplyTimeout);
+    if (!(request->Flags & SpeechFlagNotify) || !request->NotifyEvent) return acknowledged ? 1 : 0;
+    if (acknowledged && StartCompletionNotifier(request->NotifyEvent)) return 1;
     SetEvent(request->NotifyEvent);
+    return 0;
+}
+
+// What the request itself can get wrong, before any lock is taken.
+LONG RequestFault(const SpeechRequest *request) {
+    if (!request) return LMR_ERR_INVALID_ARGUMENT;
+    if (request->Version != 1) return LMR_ERR_BAD_REQUEST_VERSION;
+    return 0;
+}
+
+// Under BlockMutex: the fields and the text of the request. False, with
+// nothing written, when the header describes no data area inside the block.
+bool PlaceSpeech(const SpeechRequest *request, UINT codePage, PreparedText *prepared, DWORD *requestId) {
+    LibraryContext &c = g_Context;
+    RequestBlockHeader *block = c.RequestBlockView;
+    unsigned char *area;
+    uint32_t areaBytes;
+    if (!LocateDataArea(block, &area, &areaBytes)) return false;
+    memset(area, 0, areaBytes);
+    *requestId = PlaceRequest(block, CommandSpeak, 0, 0, request->Flags);
+    block->SpeechParam1 = (uint32_t)request->SpeechParam1;
+    block->SpeechParam2 = (uint32_t)request->SpeechParam2;
+    block->SpeechParam3 = (uint32_t)request->SpeechParam3;
+    if (request->Flags & SpeechFlagSync) ResetEvent(c.SyncDoneEvent);
+
+    if (request->IsAnsi || !request->Text)
+        PrepareAnsiText(request, codePage, prepared);
+    else
+        PrepareWideText(request, prepared);
+    if ((request->Flags & SpeechFlagInsertPauses) && InsertPauses(prepared)) block->Flags |= SpeechFlagTagged;
+    CopyIntoDataArea(*prepared, area, areaBytes);
+    return true;
+}
+
+// Places and announces the request; 0 with the call's result in `result`,
+// else the LastError code.
+LONG Speak(const SpeechRequest *request, UINT codePage, int *result) {
+    LibraryContext &c = g_Context;
+    LONG failure = BeginTransaction(RequestFault(request), RequestBlockLockTimeout);
+    if (failure) return failure;
+    PreparedText prepared = {};
+    DWORD requestId;
+    bool placed = PlaceSpeech(request, codePage, &prepared, &requestId);
+    ReleaseMutex(c.BlockMutex);
+    if (placed) {
+        SetEvent(c.SpeechPostedEvent);
+        PostMessageA(c.HostWindow, c.HostMessage, MessageSpeech, (LPARAM)requestId);
+    }
+    HeapRelease(prepared.longText);
+    HeapRelease(prepared.pauseOutput);
+    EndTransaction();
+    if (!placed) return LMR_ERR_NOT_INITIALISED;
+    *result = (request->Flags & SpeechFlagSync) ? AwaitAcknowledgement(request) : 1;
     return 0;
 }
 
 }  // namespace
 
 extern "C" int WINAPI LumeralSpeech(const SpeechRequest *request) {
-    LibraryContext &c = g_Context;
+    // Before any check, so that even a rejected call settles the resolver
+    // and leaves SpeechPostedEvent reset.
     UINT codePage = ResolveCodePage();
-    ResetEvent(c.SpeechPostedEvent);
-    if (!EnsureHost()) return Failed(LMR_ERR_HOST_NOT_FOUND);
-    RequestBlockHeader *block = c.RequestBlockView;
-    if (!c.HostMessage || !block) return Failed(LMR_ERR_NOT_INITIALISED);
-    if (!request) return Failed(LMR_ERR_INVALID_ARGUMENT);
-    if (request->Version != 1) return Failed(LMR_ERR_BAD_REQUEST_VERSION);
-
-    if (!AcquireMutex(c.TransactionMutex, c.LockTimeout)) return Failed(LMR_ERR_BUSY);
-    if (!AcquireMutex(c.BlockMutex, SpeechBlockLockTimeout)) {
-        ReleaseMutex(c.TransactionMutex);
-        return Failed(LMR_ERR_BLOCK_BUSY);
-    }
-    unsigned char *area;
-    uint32_t areaBytes;
-    if (!LocateDataArea(block, &area, &areaBytes)) {
-        ReleaseMutex(c.BlockMutex);
-        ReleaseMutex(c.TransactionMutex);
-        return Failed(LMR_ERR_NOT_INITIALISED);
-    }
-    DWORD requestId = GetTickCount();
-    memset(area, 0, areaBytes);
-    PlaceSpeechFields(block, request, requestId);
-    ResetEvent(c.ReplyEvent);
-    if (request->Flags & SpeechFlagSync) ResetEvent(c.SyncDoneEvent);
-
-    PreparedText prepared = {};
-    if (request->IsAnsi || !request->Text)
-        PrepareAnsiText(request, codePage, &prepared);
-    else
-        PrepareWideText(request, &prepared);
-    if ((request->Flags & SpeechFlagInsertPauses) && InsertPauses(&prepared)) block->Flags |= SpeechFlagTagged;
-    CopyIntoDataArea(prepared, area, areaBytes);
-    ReleaseMutex(c.BlockMutex);
-
-    SetEvent(c.SpeechPostedEvent);
-    PostMessageA(c.HostWindow, c.HostMessage, MessageSpeech, (LPARAM)requestId);
-    HeapRelease(prepared.longText);
-    HeapRelease(prepared.pauseOutput);
-    ReleaseMutex(c.TransactionMutex);
-
-    if (!(request->Flags & SpeechFlagSync)) return 1;
-    return AwaitAcknowledgement(request);
+    ResetEvent(g_Context.SpeechPostedEvent);
+    int result = 0;
+    RecordFailure(Speak(request, codePage, &result));
+    return result;
 }

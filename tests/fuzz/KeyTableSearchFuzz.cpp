@@ -5,8 +5,8 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "keys/KeyTableFormat.h"
 #include "keys/KeyTableSearch.h"
+#include "shared/KeyTableFormat.h"
 
 using namespace keys;
 

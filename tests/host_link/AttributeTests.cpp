@@ -11,6 +11,12 @@ struct AttributeCase {
     int expected;  // what the get returns afterwards
 };
 
+// Leaves code 1 in LastError: no host runs in these tests.
+void LeaveHostNotFound(Library &lib) {
+    lib.GetLumeralAttribute(7);
+    ASSERT_EQ(1, lib.GetLumeralLastError());
+}
+
 }  // namespace
 
 TEST(Attributes, DefaultsOfAFreshLoad) {
@@ -42,13 +48,18 @@ TEST(Attributes, UndefinedAndReadOnlyIdsAreRejected) {
     EXPECT_EQ(101, lib.GetLumeralLastError());
     EXPECT_EQ(5, lib.GetLMDllAttributeInt(1));
 
+    // Each call starts from another code (1: no host), so each one must set
+    // 101 itself rather than find it left by the call before.
     for (int id : {0, 2, 11, 999, 1002, -1}) {
         SCOPED_TRACE(id);
         lib.SetLMDllAttributeInt(10, 33);
+        LeaveHostNotFound(lib);
         lib.SetLMDllAttributeInt(id, 5);
+        EXPECT_EQ(101, lib.GetLumeralLastError()) << "set";
         EXPECT_EQ(33, lib.GetLMDllAttributeInt(10)) << "a rejected set changed a setting";
+        LeaveHostNotFound(lib);
         EXPECT_EQ(-1, lib.GetLMDllAttributeInt(id));
-        EXPECT_EQ(101, lib.GetLumeralLastError());
+        EXPECT_EQ(101, lib.GetLumeralLastError()) << "get";
     }
 }
 

@@ -1,7 +1,7 @@
 // Test program of the host link.
 #include <windows.h>
 
-#include "channel/ChannelFormat.h"
+#include "shared/ChannelFormat.h"
 #include "support/TestMain.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <mutex>
 #include <set>
 
-#include "channel/ChannelFormat.h"
+#include "shared/ChannelFormat.h"
 
 namespace {
 

@@ -71,6 +71,9 @@ TEST(CommandLineClient, HelpForEverySubcommand) {
 
 TEST(CommandLineClient, ExitCodesTellFailuresApart) {
     ExpectExit({"attribute 7", 1, "last error: 1 (ErrHostNotFound"});
+    // A request never placed sets no completion event: nothing to wait for
+    // (a wait for it would outlast the run's bound and fail with -1).
+    ExpectExit({"say --notify hello", 1, "notified: no"});
 
     HostProcess host({"reply attribute 7 words=42", "reply attribute 8 status=0xC000", "reply attribute 9 silent"});
     const ExitCase cases[] = {

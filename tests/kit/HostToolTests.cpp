@@ -13,6 +13,7 @@
 #include "support/HostProcess.h"
 #include "support/Library.h"
 #include "support/SharedObjects.h"
+#include "support/Timing.h"
 
 using namespace channel;
 
@@ -145,4 +146,20 @@ TEST(StandInHost, WindowCloseEndsItAndUnpublishesTheWindow) {
     UnmapViewOfFile(info);
     CloseHandle(section);
     // ~HostProcess checks that it ended with exit code 0.
+}
+
+// A reading thread waiting for a BlockMutex that a client holds must still
+// end with the host: the host waits for its threads, and their waits give way
+// to the stop at once, instead of the host leaving them running after a
+// time-out of its own (which made a stop take over 2 s here).
+TEST(StandInHost, QuitEndsAThreadWaitingForTheBlock) {
+    HostProcess host;
+    HeldMutex held(BlockMutexName);
+    UINT hostMessage = RegisterWindowMessageA(HostMessageName);
+    ASSERT_TRUE(PostMessageA((HWND)(ULONG_PTR)host.window(), hostMessage, MessageReading, 1));
+    SetNamedEvent(RequestEventName, true);  // and the exchange thread waits too
+    Sleep(300);  // time for both threads to reach their wait; without it the case only gets weaker
+    Clock::time_point start = Clock::now();
+    host.Stop();
+    EXPECT_LT(ElapsedMs(start), 1500);
 }

@@ -117,6 +117,37 @@ TEST(SystemCodePage932, FirstCharacterOfOneOrTwoBytes) {
     ExpectFirstCharacters(lib, host, {{"\x82", (uint32_t)alone[0]}});
 }
 
+// The first unit of `bytes` converted with `codePage`.
+uint32_t FirstUnit(UINT codePage, const char *bytes) {
+    wchar_t wide[4] = {};
+    EXPECT_NE(0, MultiByteToWideChar(codePage, 0, bytes, -1, wide, 4)) << bytes;
+    return (uint32_t)wide[0];
+}
+
+// Both ends of each lead-byte range of 932 (0x81-0x9F, 0xE0-0xFC) lead a
+// two-byte character. A byte is sent alone when it leads none; that shows
+// only where the converting code page reads it otherwise, so the bytes just
+// outside the ranges are spoken with a thread whose code page (936) takes
+// them as lead bytes.
+TEST(SystemCodePage932, LeadByteRangesIncludeBothEnds) {
+    if (GetACP() != 932) GTEST_SKIP() << "runs under LC_ALL=ja_JP.UTF-8 (letters_tests_cp932)";
+    Library lib;
+    HostProcess host;
+    for (const char *pair : {"\x81\x40", "\x9F\x40", "\xE0\x40", "\xFC\x40"}) {
+        const char alone[2] = {pair[0], 0};
+        ASSERT_NE(FirstUnit(932, alone), FirstUnit(932, pair)) << "a case that cannot tell";
+        ExpectFirstCharacters(lib, host, {{pair, FirstUnit(932, pair)}});
+    }
+    LCID before = GetThreadLocale();
+    ASSERT_TRUE(SetThreadLocale(0x804));
+    for (const char *pair : {"\xA0\xA1", "\xFD\xA1"}) {
+        const char alone[2] = {pair[0], 0};
+        ASSERT_NE(FirstUnit(936, alone), FirstUnit(936, pair)) << "a case that cannot tell";
+        ExpectFirstCharacters(lib, host, {{pair, FirstUnit(936, alone)}});
+    }
+    SetThreadLocale(before);
+}
+
 // The lead bytes are the system's (932), the conversion the thread's (1252):
 // 0x82 0xA0 is taken as one character but becomes U+201A U+00A0, of which
 // only the first unit is sent.

@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "keys/KeyTableFormat.h"
 #include "keys/KeyTableSearch.h"
+#include "shared/KeyTableFormat.h"
 
 using namespace keys;
 

@@ -16,3 +16,7 @@ $CXX $FLAGS $SANITIZE "$SRC/tests/native/PauseTagsNative.cpp" "$SRC/src/speech/P
 $CXX $FLAGS $SANITIZE "$SRC/tests/native/KeyTableSearchNative.cpp" "$SRC/src/keys/KeyTableSearch.cpp" \
     -o "$OUT/key_table_search_native"
 "$OUT/key_table_search_native"
+$CXX $FLAGS $SANITIZE "$SRC/tests/native/DataAreaNative.cpp" -o "$OUT/data_area_native"
+"$OUT/data_area_native"
+$CXX $FLAGS $SANITIZE "$SRC/tests/native/NumbersNative.cpp" "$SRC/src/shared/Numbers.cpp" -o "$OUT/numbers_native"
+"$OUT/numbers_native"

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "channel/ChannelFormat.h"
+#include "shared/ChannelFormat.h"
 
 namespace {
 

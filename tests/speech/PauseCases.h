@@ -36,6 +36,11 @@ inline std::vector<PauseCase> PauseCases() {
         {"hello·world·", u"hello world ", 20, true, u"hello\\Pau=20\\world"},
         {"····", u"    ", 20, true, u""},
         {"a·b·c", u"a b c", 20, true, u"a\\Pau=20\\b c"},
+        // The room test at its edge: with length L, a segment of s units stops
+        // the rewriting once s >= 3L - outLen - 10 (here L = 4 and outLen = 0,
+        // so s = 2 stops it and s = 1 does not).
+        {"ab·c", u"ab c", 20, true, u"ab c"},
+        {"a·bc", u"a bc", 20, true, u"a\\Pau=20\\bc"},
         {"ab·cd, unit 0", u"ab cd", 0, true, u"ab\\Pau=0\\cd"},
         {"ab, 7 spaces, cd, unit 10000", u"ab" + Spaces(7) + u"cd", 10000, true, u"ab\\Pau=60000\\cd"},
         {"abcd, tab, ef·gh", u"abcd\tef gh", 20, true, u"abcd\tef\\Pau=20\\gh"},

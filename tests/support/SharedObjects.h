@@ -7,7 +7,7 @@
 
 #include <thread>
 
-#include "channel/ChannelFormat.h"
+#include "shared/ChannelFormat.h"
 
 bool SectionExists(const char *name);
 bool MutexExists(const char *name);

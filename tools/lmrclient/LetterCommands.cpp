@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "LMRManip.h"
+#include "shared/Numbers.h"
+#include "shared/TextCodec.h"
 
 namespace {
 
@@ -41,13 +43,13 @@ LetterOptions ReadLetterOptions(const Arguments &args, bool takesRoom) {
 }
 
 int CharacterNumber(const std::string &word) {
-    int character = 0;
-    if (!ParseNumber(word, character))
+    uint32_t character;
+    if (!ParseNumber32(word.c_str(), &character))
         throw UsageError("CHAR is not a number: '" + word + "' (give a text with --ansi)");
-    return character;
+    return (int)character;
 }
 
-std::string AnsiText(const std::string &utf8) { return AnsiFromWide(WideFromUtf8(utf8)); }
+std::string AnsiText(const std::string &utf8) { return NarrowText(WideText(utf8).c_str(), -1, CP_ACP); }
 
 }  // namespace
 
@@ -71,12 +73,12 @@ Reply RunReading(const Arguments &args) {
         std::vector<char> buffer(room, 0);
         reply.result = GetLumeralAnsiLetterReading(AnsiText(options.character).c_str(), options.value,
                                                    buffer.data(), options.room);
-        reading = Utf8FromWide(WideFromAnsi(buffer.data()).c_str());
+        reading = NarrowText(WideText(buffer.data(), CP_ACP).c_str());
     } else {
         std::vector<wchar_t> buffer(room, 0);
         reply.result = GetLumeralUnicodeLetterReading(CharacterNumber(options.character), options.value,
                                                       buffer.data(), options.room);
-        reading = Utf8FromWide(buffer.data());
+        reading = NarrowText(buffer.data());
     }
     // Also after a late reply, which leaves a reading behind with result 0.
     if (reply.result || !reading.empty()) reply.note = "reading: " + reading;

@@ -11,6 +11,8 @@
 #include "LMRManip.h"
 #include "Report.h"
 #include "Subcommands.h"
+#include "shared/Numbers.h"
+#include "shared/TextCodec.h"
 
 namespace {
 
@@ -42,7 +44,7 @@ const char OutputText[] =
     "Output on stdout:\n"
     "  result: N                  the answer of the call\n"
     "  second: N                  voice-stopped only: the second answer\n"
-    "  notified: yes|no           say --notify only: whether the event was set\n"
+    "  notified: yes|no           say --notify (or --param2): whether the event was set\n"
     "  match I: modifier M key K  key only: one line per match, from 0\n"
     "  reading: TEXT              reading only: the reading, in UTF-8\n"
     "  last error: CODE (...)     GetLumeralLastError() after the call\n";
@@ -189,10 +191,10 @@ int Run(const Arguments &words) {
         const GlobalOption *option = FindGlobalOption(name);
         if (!option) return UsageFailure("unknown option '" + name + "'");
         if (next == words.size()) return UsageFailure(name + " needs a value");
-        int value = 0;
-        if (!ParseNumber(words[next], value))
+        uint32_t value;
+        if (!ParseNumber32(words[next].c_str(), &value))
             return UsageFailure(name + ": not a 32-bit number: '" + words[next] + "'");
-        SetLMDllAttributeInt(option->attribute, value);
+        SetLMDllAttributeInt(option->attribute, (int)value);
         ++next;
     }
     if (next == words.size()) return UsageFailure("no subcommand given");
@@ -212,7 +214,7 @@ int main() {
     int count = 0;
     wchar_t **wide = CommandLineToArgvW(GetCommandLineW(), &count);
     Arguments words;
-    for (int i = 1; wide && i < count; ++i) words.push_back(Utf8FromWide(wide[i]));
+    for (int i = 1; wide && i < count; ++i) words.push_back(NarrowText(wide[i]));
     LocalFree(wide);
     return Run(words);
 }

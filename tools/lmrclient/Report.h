@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
-// Exit code for bad command-line use; above every LastError code the
-// library sets, so the two never mix.
+// Exit code for bad command-line use. It is none of the LastError codes the
+// library sets (1 to 6, 10, 11, 100, 101), so the two never mix.
 constexpr int UsageExitCode = 64;
 
 // The answers of one library call.

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "LMRManip.h"
+#include "shared/TextCodec.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ std::string Utf8FromMarkedText(const std::string &bytes) {
     if (bytes.compare(0, 2, "\xFF\xFE") != 0) return bytes;
     std::wstring wide((bytes.size() - 2) / 2, L'\0');
     if (!wide.empty()) std::memcpy(&wide[0], bytes.data() + 2, wide.size() * sizeof(wchar_t));
-    return Utf8FromWide(wide.c_str());
+    return NarrowText(wide.c_str());
 }
 
 // UTF-8, or text marked as UTF-8 or UTF-16LE; line ends at the end dropped.
@@ -83,7 +84,11 @@ Reply SayAndWaitForCompletion(const SayOptions &options, const std::wstring &wid
     Reply reply;
     reply.result = LumeralSpeech(&request);
     reply.zeroIsFailure = true;
-    bool notified = done && WaitForSingleObject(done, NotifyWait) == WAIT_OBJECT_0;
+    // A failed call has either set the event already (the request was placed
+    // but not acknowledged) or never placed the request, which leaves the
+    // event unset for good: only a success has a completion to wait for.
+    DWORD wait = reply.result ? NotifyWait : 0;
+    bool notified = done && WaitForSingleObject(done, wait) == WAIT_OBJECT_0;
     reply.note = std::string("notified: ") + (notified ? "yes" : "no");
     if (done) CloseHandle(done);
     return reply;
@@ -93,8 +98,8 @@ Reply SayAndWaitForCompletion(const SayOptions &options, const std::wstring &wid
 
 Reply RunSay(const Arguments &args) {
     SayOptions options = ReadSayOptions(args);
-    std::wstring wide = WideFromUtf8(options.text);
-    std::string ansi = options.ansi ? AnsiFromWide(wide) : std::string();
+    std::wstring wide = WideText(options.text);
+    std::string ansi = options.ansi ? NarrowText(wide.c_str(), -1, CP_ACP) : std::string();
     if (options.notify || options.params[1]) return SayAndWaitForCompletion(options, wide, ansi);
     Reply reply;
     reply.zeroIsFailure = true;

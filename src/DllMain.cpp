@@ -1,4 +1,5 @@
-// Load and unload of the library in a client process.
+// Load and unload of the library in a client process: the one place that
+// wires the folders of src/ together.
 #include <windows.h>
 
 #include "channel/Channel.h"

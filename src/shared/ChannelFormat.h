@@ -7,6 +7,7 @@
 
 #include <stddef.h>
 #include <stdint.h>
+#include <string.h>
 
 namespace channel {
 
@@ -82,6 +83,20 @@ inline bool DataAreaBounds(int16_t dataOffset, uint32_t dataSize, uint32_t block
     *offset = (uint32_t)dataOffset;
     *bytes = dataSize;
     return true;
+}
+
+// The area starts wherever the header says, odd offsets included, so its
+// UTF-16 units are loaded and stored bytewise, never through a wchar_t or
+// uint16_t pointer (a misaligned access is undefined and may be compiled
+// into one that faults). Unit `index` counts from the area's start.
+inline uint16_t LoadUnit(const unsigned char *area, uint32_t index) {
+    uint16_t unit;
+    memcpy(&unit, area + 2 * (size_t)index, sizeof unit);
+    return unit;
+}
+
+inline void StoreUnit(unsigned char *area, uint32_t index, uint16_t unit) {
+    memcpy(area + 2 * (size_t)index, &unit, sizeof unit);
 }
 
 // Status bits of a command or reading request and its reply.

@@ -1,4 +1,4 @@
-#include "channel/Channel.h"
+#include "shared/Waits.h"
 
 bool AcquireMutex(HANDLE mutex, DWORD timeout) {
     if (!mutex) return false;

@@ -1,0 +1,18 @@
+// The request block's transaction, opened and closed the same way by every
+// request that places fields in the block.
+#include "LMRManip.h"
+#include "channel/Channel.h"
+#include "context/LibraryContext.h"
+
+LONG BeginTransaction(LONG argumentFault, DWORD blockTimeout) {
+    LibraryContext &c = g_Context;
+    if (!EnsureHost()) return LMR_ERR_HOST_NOT_FOUND;
+    if (!c.HostMessage || !c.RequestBlockView) return LMR_ERR_NOT_INITIALISED;
+    if (argumentFault) return argumentFault;
+    if (!AcquireMutex(c.TransactionMutex, c.LockTimeout)) return LMR_ERR_BUSY;
+    if (AcquireMutex(c.BlockMutex, blockTimeout)) return 0;
+    ReleaseMutex(c.TransactionMutex);
+    return LMR_ERR_BLOCK_BUSY;
+}
+
+void EndTransaction() { ReleaseMutex(g_Context.TransactionMutex); }
