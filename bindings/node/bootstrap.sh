@@ -26,12 +26,16 @@ fetch() {
     rm -rf "$work"
 }
 
+# A cache made for other versions is fetched again.
+STAMP="$NODE_X86 $NODE_X64 koffi@$KOFFI_VERSION"
+if [ "$(cat "$TOOLS/.versions" 2>/dev/null)" != "$STAMP" ]; then rm -rf "$TOOLS"; fi
 mkdir -p "$TOOLS"
 fetch "$NODE_X86" "$TOOLS/win32-ia32"
 fetch "$NODE_X64" "$TOOLS/win32-x64"
 fetch "koffi@$KOFFI_VERSION" "$TOOLS/node_modules/koffi"
 fetch "@koromix/koffi-win32-ia32@$KOFFI_VERSION" "$TOOLS/node_modules/@koromix/koffi-win32-ia32"
 fetch "@koromix/koffi-win32-x64@$KOFFI_VERSION" "$TOOLS/node_modules/@koromix/koffi-win32-x64"
+echo "$STAMP" >"$TOOLS/.versions"
 
 PREFIX=$TREE/wineprefix
 if [ -d "$PREFIX" ] && [ ! -f "$PREFIX/.lmrmanip-node-win10" ]; then

@@ -1,19 +1,20 @@
 'use strict';
-// The cost of the binding's calls against the same calls made from C, in one
-// run: call_cost.exe (the C figures, with its own host) runs before and after
-// the binding's rounds, and each ratio is against the mean of its two C
-// medians. It measures and prints; it never fails on a figure.
-//   node call_cost.js CALL_COST_EXE [ITERATIONS]
+// The cost of the binding's calls against the same calls made from C in the
+// same process, one after the other in each round, so that all three see the
+// same host and the same machine: C (timed inside lmr_call_timer.dll), the
+// bare export through koffi, and the binding's function. It measures and
+// prints; it never fails on a figure.
+//   node call_cost.js CALL_TIMER_DLL [ITERATIONS]
 
-const { spawnSync } = require('node:child_process');
+const koffi = require('koffi');
 const lmr = require('..');
 const { Host } = require('../test/support/host');
 
-const callCostExe = process.argv[2];
+const timerDll = process.argv[2];
 const iterations = Number(process.argv[3] || 2000);
 
-// The key table of call_cost.exe: command 700 in 12 of the 18 tables, 18350
-// in the first assignment list.
+// Command 700 in 12 of the 18 tables (the search reads all 18), and command
+// 18350 in the first assignment list.
 const keyTableScript = [
     'keytable version 3', 'key 0 65 700', 'key 1 66 700', 'key 2 67 700', 'key 3 68 700',
     'key 4 69 700', 'key 5 70 700', 'key 6 71 700', 'key 7 72 700', 'key 8 73 700',
@@ -21,21 +22,24 @@ const keyTableScript = [
 ];
 const text29 = 'Twenty-nine units of speech..';
 
-// Each kind: the name call_cost.exe prints, and the binding's call.
+// Each kind: its name, its number in CallTimer.c, the bare export and the
+// binding's call (none where the binding repeats the export).
 function kinds() {
     const raw = lmr.native();
     const modifier = new Uint16Array(1);
     const key = new Uint16Array(1);
+    const reading = new Uint16Array(64);
     return [
-        ['GetLumeralLastError', () => lmr.lastError(), () => raw.GetLumeralLastError()],
-        ['IsLumeralAlive', () => lmr.isAlive(), () => raw.IsLumeralAlive()],
-        ['LumeralSimpleSpeechW, 29 units', () => lmr.speakSimple(text29), () => raw.LumeralSimpleSpeechW(text29, 0, 0, 0)],
-        ['GetLumeralStatus(2) exchange', () => lmr.getStatus(2), () => raw.GetLumeralStatus(2, 0)],
-        ['LumeralSpeechUnicodeLetter', () => lmr.speakLetter('A'), () => raw.LumeralSpeechUnicodeLetter(65, 0)],
-        ['GetLumeralUnicodeLetterReading', () => lmr.letterReading('A', 0, 64),
-            () => raw.GetLumeralUnicodeLetterReading(65, 0, new Uint16Array(64), 64)],
-        ['GetLumeralShortcutKey, 18 tables', null, () => raw.GetLumeralShortcutKey(700, modifier, key, 0)],
-        ['GetLumeralShortcutKey, list', () => lmr.shortcutKeys(18350), () => raw.GetLumeralShortcutKey(18350, modifier, key, 0)],
+        ['GetLumeralLastError, no host involved', 0, () => raw.GetLumeralLastError(), () => lmr.lastError()],
+        ['IsLumeralAlive', 1, () => raw.IsLumeralAlive(), () => lmr.isAlive()],
+        ['LumeralSimpleSpeechW, 29 units', 2, () => raw.LumeralSimpleSpeechW(text29, 0, 0, 0), () => lmr.speakSimple(text29)],
+        ['GetLumeralStatus(2): a command exchange', 3, () => raw.GetLumeralStatus(2, 0), () => lmr.getStatus(2)],
+        ['LumeralSpeechUnicodeLetter', 4, () => raw.LumeralSpeechUnicodeLetter(65, 0), () => lmr.speakLetter('A')],
+        ['GetLumeralUnicodeLetterReading', 5, () => raw.GetLumeralUnicodeLetterReading(65, 0, reading, 64),
+            () => lmr.letterReading('A', 0, 64)],
+        ['GetLumeralShortcutKey, search of 18 tables', 6, () => raw.GetLumeralShortcutKey(700, modifier, key, 0), null],
+        ['GetLumeralShortcutKey, list lookup', 7, () => raw.GetLumeralShortcutKey(18350, modifier, key, 0),
+            () => lmr.shortcutKeys(18350)],
     ];
 }
 
@@ -44,62 +48,52 @@ function median(samples) {
     return sorted[Math.floor(sorted.length / 2)];
 }
 
+function timed(call) {
+    const start = process.hrtime.bigint();
+    call();
+    return Number(process.hrtime.bigint() - start) / 1000;
+}
+
 // The host reports every request on its standard output; the event loop
 // must read them now and then, or the host blocks writing and stops
 // answering. That happens between batches, outside the timed calls.
 const Batch = 20;
 const drain = () => new Promise((resolve) => setTimeout(resolve, 1));
 
-// The binding's call and the bare export, one after the other in each
-// round, so that both see the same machine.
-async function timeCalls(calls) {
-    const samples = calls.map(() => []);
+async function measure(timeC, raw, binding) {
+    const samples = [[], [], []];
+    for (let i = 0; i < Batch; i++) {
+        timeC();
+        raw();
+        if (binding) binding();
+    }
     for (let i = 0; i < iterations; i++) {
         if (i % Batch === 0) await drain();
-        calls.forEach((call, k) => {
-            const start = process.hrtime.bigint();
-            call();
-            samples[k].push(Number(process.hrtime.bigint() - start) / 1000);
-        });
+        samples[0].push(timeC());
+        samples[1].push(timed(raw));
+        if (binding) samples[2].push(timed(binding));
     }
-    return samples.map(median);
-}
-
-// The median column of call_cost.exe, by kind.
-function cMedians() {
-    const run = spawnSync(callCostExe, [String(iterations)], { encoding: 'utf8' });
-    if (run.status !== 0) throw new Error(`call_cost.exe failed: ${run.stderr || run.stdout}`);
-    const medians = new Map();
-    for (const line of run.stdout.split('\n')) {
-        const m = line.match(/^(.*?)\s{2,}\d+\s+([\d.]+)us/);
-        if (m) medians.set(m[1].trim(), Number(m[2]));
-    }
-    return medians;
+    return samples.map((s) => (s.length ? median(s) : null));
 }
 
 async function main() {
-    const before = cMedians();
+    const timeCall = koffi.load(timerDll).func('__stdcall', 'TimeCall', 'double', ['int']);
     const host = await Host.start(keyTableScript);
-    const figures = [];
+    const rows = [];
     try {
-        for (const [name, binding, raw] of kinds()) {
-            // Warm both paths first: koffi prepares a call on its first use.
-            for (let i = 0; i < Batch; i++) { if (binding) binding(); raw(); }
-            const [rawFigure, bindingFigure = null] = await timeCalls(binding ? [raw, binding] : [raw]);
-            figures.push([name, bindingFigure, rawFigure]);
+        for (const [name, number, raw, binding] of kinds()) {
+            rows.push([name, ...await measure(() => timeCall(number), raw, binding)]);
             host.forget();
         }
     } finally {
         await host.quit();
     }
-    const after = cMedians();
     const us = (v) => (v === null ? '-' : `${v.toFixed(1)} µs`);
-    console.log(`node ${process.version} ${process.arch}, ${iterations} calls per kind, medians`);
-    console.log('| call | C | koffi export | ratio | binding | ratio |');
+    console.log(`node ${process.version} ${process.arch}, ${iterations} calls of each, medians`);
+    console.log('| call | C | export through koffi | ratio | binding | ratio |');
     console.log('|---|---|---|---|---|---|');
-    for (const [name, binding, raw] of figures) {
-        const c = before.has(name) ? (before.get(name) + after.get(name)) / 2 : null;
-        const ratio = (v) => (v === null || c === null ? '-' : (v / c).toFixed(2));
+    for (const [name, c, raw, binding] of rows) {
+        const ratio = (v) => (v === null ? '-' : (v / c).toFixed(2));
         console.log(`| ${name} | ${us(c)} | ${us(raw)} | ${ratio(raw)} | ${us(binding)} | ${ratio(binding)} |`);
     }
 }

@@ -41,7 +41,9 @@ describe('without a host', () => {
         assert.equal(lmr.isReady(), false);
         assert.equal(lmr.registerEvents(1, 2), false);
         assert.equal(lmr.unregisterEvents(1, 2), false);
+        const code = lmr.lastError();
         lmr.command(1, 2);
+        assert.equal(lmr.lastError(), code);
     });
 
     test('every query fails with HostNotFoundError', () => {
@@ -82,6 +84,14 @@ describe('with the stand-in host', () => {
         const seen = await host.next('unsubscribe');
         assert.equal(seen.wparam >> 0, 0x7fffffff);
         assert.equal(seen.lparam >> 0, -2);
+    });
+
+    test('command sends nothing to the host', async () => {
+        host.forget();
+        lmr.command(3, 4);
+        assert.equal(lmr.registerEvents(8, 9), true);
+        const first = await host.next(() => true);
+        assert.deepEqual([first.event, first.wparam, first.lparam], ['subscribe', 9, 8]);
     });
 
     test('each query places its command and values and returns the answer', async () => {

@@ -93,3 +93,9 @@ test('SpeechRequest has the C layout of this width', () => {
     for (const [field, offset] of Object.entries(offsets)) assert.equal(koffi.offsetof(SpeechRequest, field), offset, field);
     assert.equal(Object.keys(lmr.native()).length, 22);
 });
+
+test('index.d.ts declares exactly what the package exports', () => {
+    const declarations = fs.readFileSync(path.join(packageDir, 'index.d.ts'), 'utf8');
+    const declared = [...declarations.matchAll(/^export declare (?:function|const|class) (\w+)/gm)].map((m) => m[1]);
+    assert.deepEqual([...new Set(declared)].sort(), Object.keys(require('..')).sort());
+});

@@ -100,6 +100,28 @@ describe('with the stand-in host', () => {
         assert.equal((await host.next('stop')).lparam, 0);
     });
 
+    test('while another transaction holds the host, speech is busy and a stop still goes out', async () => {
+        // A reading on a pool thread holds the transaction lock until the
+        // host signals its reply, 1.5 s after it has written and reported it.
+        await host.apply('reading-mode late=1500');
+        lmr.setAttribute(lmr.Attribute.LockTimeout, 100);
+        const reading = new Promise((resolve, reject) => lmr.native().GetLumeralUnicodeLetterReading.async(
+            65, 0, new Uint16Array(8), 8, (err, result) => (err ? reject(err) : resolve(result))));
+        try {
+            await host.next('reading');
+            assert.throws(() => lmr.speak('too soon'), isCode(lmr.BusyError, 10));
+            assert.throws(() => lmr.speakSimple('too soon'), isCode(lmr.BusyError, 10));
+            lmr.stop(5);
+            assert.equal(lmr.lastError(), 10);
+            assert.equal((await host.next('stop')).lparam, 5);
+            assert.notEqual(await reading, 0);
+        } finally {
+            lmr.setAttribute(lmr.Attribute.LockTimeout, 2500);
+            await host.apply('reading-mode answer');
+        }
+        assert.deepEqual(host.take('speech'), []);
+    });
+
     test('speakingNow returns the host answer, and 0 from a hung host', async () => {
         await host.apply('speaking 3');
         assert.equal(lmr.speakingNow(), 3);
