@@ -1,14 +1,17 @@
 #!/bin/sh
 # Checks the npm package the build made:
-#   check_package.sh SOURCE_DIR PACKAGE DLL_IA32 DLL_X64 WORK_DIR
+#   check_package.sh SOURCE_DIR PACKAGE DLL_IA32 DLL_X64 WORK_DIR NODE_TOOLS
 # its entries, its version, that each width's folder holds that width's DLL
-# as built, and that packing again gives the same bytes.
+# as built, that packing again gives the same bytes, and that installed in
+# an application's node_modules it loads its own DLL in a 32-bit and in a
+# 64-bit node (under Wine, in $WINEPREFIX).
 set -eu
 SRC=$1
 PACKAGE=$2
 DLL_IA32=$3
 DLL_X64=$4
 WORK=$5
+TOOLS=$6
 fail() { echo "FAIL: $*"; exit 1; }
 
 [ -f "$PACKAGE" ] || fail "$PACKAGE is missing: build the packages target"
@@ -47,5 +50,24 @@ for n in 1 2; do
     sh "$SRC/pack.sh" "$SRC" "$WORK/stage$n" "$DLL_IA32" "$DLL_X64" "$WORK/out$n"
 done
 cmp "$WORK/out1/$(basename "$PACKAGE")" "$WORK/out2/$(basename "$PACKAGE")" || fail "two packs differ"
-cmp "$WORK/out1/$(basename "$PACKAGE")" "$PACKAGE" || fail "a new pack differs from the built package"
+cmp "$WORK/out1/$(basename "$PACKAGE")" "$PACKAGE" || fail "a new pack differs from the built package (is it out of date? build the packages target)"
+# An application with the package and koffi installed as npm would lay them
+# out, and nothing else to find the DLL by.
+APP=$WORK/app
+mkdir -p "$APP/node_modules/lmrmanip"
+tar xzf "$PACKAGE" -C "$APP/node_modules/lmrmanip" --strip-components=1
+cp -r "$TOOLS/node_modules/koffi" "$TOOLS/node_modules/@koromix" "$APP/node_modules/"
+cat >"$APP/app.js" <<'JS'
+const path = require('node:path');
+const lmr = require('lmrmanip');
+const folder = path.basename(path.dirname(lmr.libraryPath()));
+console.log(`${process.arch} ${folder} ${lmr.getAttribute(lmr.Attribute.Fixed)} ${lmr.isAlive()}`);
+JS
+for arch in ia32 x64; do
+    # 64-bit node under Wine cannot write to a pipe.
+    (cd "$APP" && env -u LMRMANIP_DLL -u NODE_PATH wine "$TOOLS/win32-$arch/bin/node.exe" app.js \
+        >"$WORK/app-$arch.txt" 2>&1 </dev/null) || fail "the installed package failed in $arch node: $(cat "$WORK/app-$arch.txt")"
+    [ "$(cat "$WORK/app-$arch.txt")" = "$arch win32-$arch 5 false" ] ||
+        fail "the installed package in $arch node: $(cat "$WORK/app-$arch.txt")"
+done
 echo "package ok: $(basename "$PACKAGE"), $(wc -c <"$PACKAGE") bytes"
