@@ -1,0 +1,109 @@
+// Type declarations of the lmrmanip package.
+
+/** Last-error codes of LMRManip.dll. */
+export declare const ErrorCode: Readonly<{
+    HostNotFound: 1;
+    NotInitialised: 2;
+    BlockBusy: 3;
+    NoReply: 4;
+    ReplyError: 5;
+    ReplyErrorMarked: 6;
+    Busy: 10;
+    ReadingFailed: 11;
+    BadRequestVersion: 100;
+    InvalidArgument: 101;
+}>;
+
+/** Library attribute ids for setAttribute and getAttribute. */
+export declare const Attribute: Readonly<{
+    /** Read-only, always 5. */
+    Fixed: 1;
+    /** ms of pause per space in pause insertion, 0..10000, default 20. */
+    PauseUnit: 10;
+    /** Reply time-out in ms, low 16 bits kept, default 3500. */
+    ReplyTimeout: 1000;
+    /** Lock time-out in ms, low 16 bits kept, default 2500. */
+    LockTimeout: 1001;
+}>;
+
+/** SpeechRequest flag bits; any other bit reaches the host unchanged. */
+export declare const SpeechFlag: Readonly<{
+    Simple: 0x4;
+    Sync: 0x10000;
+    Notify: 0x20000;
+    Tagged: 0x80000;
+    InsertPauses: 0x200000;
+}>;
+
+/** A failed call: `code` is the library's last-error code read right after it. */
+export declare class LmrError extends Error {
+    readonly code: number;
+    /** The export that failed, e.g. "GetLumeralStatus". */
+    readonly call: string;
+}
+export declare class HostNotFoundError extends LmrError {}
+export declare class NotInitialisedError extends LmrError {}
+export declare class BlockBusyError extends LmrError {}
+export declare class NoReplyError extends LmrError {}
+export declare class ReplyError extends LmrError {}
+export declare class MarkedReplyError extends LmrError {}
+export declare class BusyError extends LmrError {}
+export declare class ReadingFailedError extends LmrError {}
+export declare class BadRequestVersionError extends LmrError {}
+export declare class InvalidArgumentError extends LmrError {}
+/** A synchronous request the host did not acknowledge; the library sets no code (code 0). */
+export declare class NotAcknowledgedError extends LmrError {}
+/** LMRManip.dll is missing, or cannot be loaded (for instance one of the other width). */
+export declare class LibraryNotFoundError extends Error {
+    readonly path: string;
+}
+
+/** ANSI text: bytes in the process's ANSI code page. */
+export type AnsiBytes = Uint8Array;
+
+export interface SpeechOptions {
+    param1?: number;
+    param2?: number;
+    param3?: number;
+    /** SpeechFlag bits. */
+    flags?: number;
+}
+
+export interface ShortcutKey {
+    modifier: number;
+    key: number;
+}
+
+/** Where the DLL is loaded from: LMRMANIP_DLL, or win32-ia32/ or win32-x64/ in the package. */
+export declare function libraryPath(): string;
+/** The 22 exports as koffi functions, with the C signatures (loads the DLL). */
+export declare function native(): Record<string, (...args: any[]) => any>;
+
+export declare function lastError(): number;
+export declare function setAttribute(id: number, value: number): void;
+export declare function getAttribute(id: number): number;
+
+export declare function isAlive(): boolean;
+export declare function isReady(): boolean;
+export declare function registerEvents(first: number, second: number): boolean;
+export declare function unregisterEvents(first: number, second: number): boolean;
+export declare function command(first: number, second: number): void;
+
+export declare function getHostAttribute(id: number): number;
+export declare function voiceStopped(): { answer: number; second: number };
+export declare function getStatus(id: number, value?: number): number;
+export declare function setStatus(id: number, first: number, second?: number): number;
+
+export declare function speak(text: string | AnsiBytes, options?: SpeechOptions): void;
+export declare function speakSync(text: string | AnsiBytes, options?: SpeechOptions): Promise<void>;
+export declare function speakSimple(text: string, param1?: number, flags?: number, param3?: number): void;
+export declare function speakSimpleAnsi(text: AnsiBytes, param1?: number, flags?: number, param3?: number): void;
+export declare function stop(stopParam?: number): void;
+export declare function speakingNow(): number;
+export declare function hasSyncSpeechDone(): boolean;
+
+export declare function speakLetter(character: string | number, value?: number): void;
+export declare function speakAnsiLetter(letter: AnsiBytes, value?: number): void;
+export declare function letterReading(character: string | number, value?: number, room?: number): string;
+export declare function ansiLetterReading(letter: AnsiBytes, value?: number, room?: number): Buffer;
+export declare function shortcutKeys(command: number): ShortcutKey[];

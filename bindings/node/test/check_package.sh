@@ -1,0 +1,73 @@
+#!/bin/sh
+# Checks the npm package the build made:
+#   check_package.sh SOURCE_DIR PACKAGE DLL_IA32 DLL_X64 WORK_DIR NODE_TOOLS
+# its entries, its version, that each width's folder holds that width's DLL
+# as built, that packing again gives the same bytes, and that installed in
+# an application's node_modules it loads its own DLL in a 32-bit and in a
+# 64-bit node (under Wine, in $WINEPREFIX).
+set -eu
+SRC=$1
+PACKAGE=$2
+DLL_IA32=$3
+DLL_X64=$4
+WORK=$5
+TOOLS=$6
+fail() { echo "FAIL: $*"; exit 1; }
+
+[ -f "$PACKAGE" ] || fail "$PACKAGE is missing: build the packages target"
+rm -rf "$WORK"
+mkdir -p "$WORK/unpacked"
+tar xzf "$PACKAGE" -C "$WORK/unpacked"
+
+expected="package/README.md
+package/index.d.ts
+package/index.js
+package/lib/constants.js
+package/lib/errors.js
+package/lib/native.js
+package/package.json
+package/win32-ia32/LMRManip.dll
+package/win32-x64/LMRManip.dll"
+entries=$(tar tzf "$PACKAGE" | sort)
+[ "$entries" = "$expected" ] || fail "entries differ:
+$entries"
+
+version=$(node -p "require('$WORK/unpacked/package/package.json').version")
+source_version=$(node -p "require('$SRC/package.json').version")
+[ "$version" = "$source_version" ] || fail "version $version, the manifest says $source_version"
+
+# The machine field of a PE file's header: 14c for i386, 8664 for x86-64.
+machine() {
+    pe=$(od -An -tu4 -j60 -N4 "$1" | tr -d ' ')
+    od -An -tx2 -j$((pe + 4)) -N2 "$1" | tr -d ' '
+}
+cmp -s "$WORK/unpacked/package/win32-ia32/LMRManip.dll" "$DLL_IA32" || fail "win32-ia32 does not hold $DLL_IA32"
+cmp -s "$WORK/unpacked/package/win32-x64/LMRManip.dll" "$DLL_X64" || fail "win32-x64 does not hold $DLL_X64"
+[ "$(machine "$DLL_IA32")" = 014c ] || fail "the win32-ia32 DLL is not a 32-bit x86 one"
+[ "$(machine "$DLL_X64")" = 8664 ] || fail "the win32-x64 DLL is not an x86-64 one"
+
+for n in 1 2; do
+    sh "$SRC/pack.sh" "$SRC" "$WORK/stage$n" "$DLL_IA32" "$DLL_X64" "$WORK/out$n"
+done
+cmp "$WORK/out1/$(basename "$PACKAGE")" "$WORK/out2/$(basename "$PACKAGE")" || fail "two packs differ"
+cmp "$WORK/out1/$(basename "$PACKAGE")" "$PACKAGE" || fail "a new pack differs from the built package (is it out of date? build the packages target)"
+# An application with the package and koffi installed as npm would lay them
+# out, and nothing else to find the DLL by.
+APP=$WORK/app
+mkdir -p "$APP/node_modules/lmrmanip"
+tar xzf "$PACKAGE" -C "$APP/node_modules/lmrmanip" --strip-components=1
+cp -r "$TOOLS/node_modules/koffi" "$TOOLS/node_modules/@koromix" "$APP/node_modules/"
+cat >"$APP/app.js" <<'JS'
+const path = require('node:path');
+const lmr = require('lmrmanip');
+const folder = path.basename(path.dirname(lmr.libraryPath()));
+console.log(`${process.arch} ${folder} ${lmr.getAttribute(lmr.Attribute.Fixed)} ${lmr.isAlive()}`);
+JS
+for arch in ia32 x64; do
+    # 64-bit node under Wine cannot write to a pipe.
+    (cd "$APP" && env -u LMRMANIP_DLL -u NODE_PATH wine "$TOOLS/win32-$arch/bin/node.exe" app.js \
+        >"$WORK/app-$arch.txt" 2>&1 </dev/null) || fail "the installed package failed in $arch node: $(cat "$WORK/app-$arch.txt")"
+    [ "$(cat "$WORK/app-$arch.txt")" = "$arch win32-$arch 5 false" ] ||
+        fail "the installed package in $arch node: $(cat "$WORK/app-$arch.txt")"
+done
+echo "package ok: $(basename "$PACKAGE"), $(wc -c <"$PACKAGE") bytes"

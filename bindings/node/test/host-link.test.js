@@ -1,0 +1,144 @@
+'use strict';
+// Library attributes, host presence, subscriptions and the host queries,
+// each checked against what the stand-in host received.
+
+const { describe, test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const lmr = require('..');
+const { Host } = require('./support/host');
+
+const isCode = (cls, code) => (err) => err instanceof cls && err instanceof lmr.LmrError && err.code === code;
+
+describe('library attributes', () => {
+    test('settable attributes keep what the library stores', () => {
+        const cases = [
+            [lmr.Attribute.PauseUnit, 30, 30],
+            [lmr.Attribute.PauseUnit, 20000, 10000],
+            [lmr.Attribute.ReplyTimeout, 70000, 4464],
+            [lmr.Attribute.LockTimeout, -1, 65535],
+        ];
+        for (const [id, value, stored] of cases) {
+            lmr.setAttribute(id, value);
+            assert.equal(lmr.getAttribute(id), stored, `attribute ${id} set to ${value}`);
+        }
+        lmr.setAttribute(lmr.Attribute.ReplyTimeout, 3500);
+        lmr.setAttribute(lmr.Attribute.LockTimeout, 2500);
+        assert.equal(lmr.getAttribute(lmr.Attribute.Fixed), 5);
+    });
+
+    test('unknown and read-only ids are refused with code 101', () => {
+        assert.throws(() => lmr.getAttribute(999), isCode(lmr.InvalidArgumentError, 101));
+        assert.throws(() => lmr.setAttribute(lmr.Attribute.Fixed, 6), isCode(lmr.InvalidArgumentError, 101));
+        assert.throws(() => lmr.setAttribute(999, 6), /SetLMDllAttributeInt: .* \(last error 101\)/);
+        assert.equal(lmr.getAttribute(lmr.Attribute.Fixed), 5);
+        assert.equal(lmr.lastError(), 101);
+    });
+});
+
+describe('without a host', () => {
+    test('presence and subscriptions report it without a code', () => {
+        assert.equal(lmr.isAlive(), false);
+        assert.equal(lmr.isReady(), false);
+        assert.equal(lmr.registerEvents(1, 2), false);
+        assert.equal(lmr.unregisterEvents(1, 2), false);
+        const code = lmr.lastError();
+        lmr.command(1, 2);
+        assert.equal(lmr.lastError(), code);
+    });
+
+    test('every query fails with HostNotFoundError', () => {
+        const queries = {
+            getHostAttribute: () => lmr.getHostAttribute(7),
+            voiceStopped: () => lmr.voiceStopped(),
+            getStatus: () => lmr.getStatus(2, 0),
+            setStatus: () => lmr.setStatus(2, 1, 1),
+        };
+        for (const [name, query] of Object.entries(queries)) {
+            assert.throws(query, isCode(lmr.HostNotFoundError, 1), name);
+        }
+    });
+});
+
+describe('with the stand-in host', () => {
+    let host;
+    before(async () => {
+        host = await Host.start(['reply * * words=42,-3,8,9']);
+    });
+    after(async () => {
+        assert.equal(await host.quit(), 0);
+    });
+
+    test('presence follows the host', async () => {
+        assert.equal(lmr.isAlive(), true);
+        assert.equal(lmr.isReady(), true);
+        await host.apply('ready off');
+        assert.equal(lmr.isReady(), false);
+        await host.apply('ready on');
+        assert.equal(lmr.isReady(), true);
+    });
+
+    test('subscriptions reach the host with their values crossed', async () => {
+        assert.equal(lmr.registerEvents(5, 7), true);
+        assert.deepEqual(await host.next('subscribe'), { event: 'subscribe', wparam: 7, lparam: 5 });
+        assert.equal(lmr.unregisterEvents(-2, 0x7fffffff), true);
+        const seen = await host.next('unsubscribe');
+        assert.equal(seen.wparam >> 0, 0x7fffffff);
+        assert.equal(seen.lparam >> 0, -2);
+    });
+
+    test('command sends nothing to the host', async () => {
+        host.forget();
+        lmr.command(3, 4);
+        assert.equal(lmr.registerEvents(8, 9), true);
+        const first = await host.next(() => true);
+        assert.deepEqual([first.event, first.wparam, first.lparam], ['subscribe', 9, 8]);
+    });
+
+    test('each query places its command and values and returns the answer', async () => {
+        const cases = [
+            ['getHostAttribute(7)', () => lmr.getHostAttribute(7), 42, [1000, 0, 7, [0, 0, 0, 0]]],
+            ['voiceStopped()', () => lmr.voiceStopped(), { answer: 42, second: -3 }, [1001, 0, 7950, [0, 0, 0, 0]]],
+            ['getStatus(5, 9)', () => lmr.getStatus(5, 9), 42, [1002, 9, 5, [0, 0, 0, 0]]],
+            ['setStatus(4, -1, 0x7fffffff)', () => lmr.setStatus(4, -1, 0x7fffffff), 42,
+                [1003, 0, 4, [0, 0xffffffff, 0x7fffffff, 0]]],
+        ];
+        const codeBefore = lmr.lastError();
+        for (const [name, run, answer, [command, param1, param2, words]] of cases) {
+            assert.deepEqual(run(), answer, name);
+            const seen = await host.next('command');
+            assert.deepEqual([seen.command, seen.param1, seen.param2, seen.words], [command, param1, param2, words], name);
+        }
+        assert.equal(lmr.lastError(), codeBefore, 'a success leaves the last error');
+    });
+
+    test('host failures and time-outs become errors with their codes', async () => {
+        lmr.setAttribute(lmr.Attribute.ReplyTimeout, 400);
+        lmr.setAttribute(lmr.Attribute.LockTimeout, 200);
+        const cases = [
+            ['reply * * status=0x8000', lmr.ReplyError, 5],
+            ['reply * * status=0xC000', lmr.MarkedReplyError, 6],
+            ['reply * * silent', lmr.NoReplyError, 4],
+            ['reply * * words=1 hold=1000', lmr.BlockBusyError, 3],
+        ];
+        try {
+            for (const [rule, cls, code] of cases) {
+                await host.apply('reset', rule);
+                for (const query of [() => lmr.getHostAttribute(7), () => lmr.voiceStopped(),
+                                     () => lmr.getStatus(5, 0), () => lmr.setStatus(4, 1, 2)]) {
+                    assert.throws(query, isCode(cls, code), rule);
+                }
+                // A held block must be free again before the next case.
+                if (rule.includes('hold=')) await new Promise((resolve) => setTimeout(resolve, 1100));
+            }
+        } finally {
+            await host.apply('reset', 'reply * * words=42,-3,8,9');
+            lmr.setAttribute(lmr.Attribute.ReplyTimeout, 3500);
+            lmr.setAttribute(lmr.Attribute.LockTimeout, 2500);
+        }
+    });
+
+    test('an attribute answer of 0 is a value while the host is there', async () => {
+        await host.apply('reply attribute 3 words=0');
+        assert.equal(lmr.getHostAttribute(3), 0);
+    });
+});

@@ -1,0 +1,140 @@
+'use strict';
+// Speech: the request record, the simple calls, synchronous speech through
+// its Promise, stop and the speaking query, against the stand-in host.
+
+const { describe, test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const lmr = require('..');
+const { Host } = require('./support/host');
+
+const { SpeechFlag } = lmr;
+const isCode = (cls, code) => (err) => err instanceof cls && err.code === code;
+const speechFields = (r) => ({ flags: r.flags, param1: r.param1, param2: r.param2, param3: r.param3, text: r.text });
+
+describe('without a host', () => {
+    test('every speech call fails with HostNotFoundError', async () => {
+        assert.throws(() => lmr.speak('x'), isCode(lmr.HostNotFoundError, 1));
+        assert.throws(() => lmr.speakSimple('x'), isCode(lmr.HostNotFoundError, 1));
+        assert.throws(() => lmr.speakSimpleAnsi(Buffer.from('x')), isCode(lmr.HostNotFoundError, 1));
+        assert.throws(() => lmr.stop(1), isCode(lmr.HostNotFoundError, 1));
+        assert.throws(() => lmr.speakingNow(), isCode(lmr.HostNotFoundError, 1));
+        await assert.rejects(lmr.speakSync('x'), isCode(lmr.HostNotFoundError, 1));
+        assert.equal(lmr.hasSyncSpeechDone(), true);
+    });
+
+    test('texts of the wrong type are refused before the library', () => {
+        assert.throws(() => lmr.speak(42), TypeError);
+        assert.throws(() => lmr.speakSimple(Buffer.from('x')), TypeError);
+        assert.throws(() => lmr.speakSimpleAnsi('x'), TypeError);
+    });
+});
+
+describe('with the stand-in host', () => {
+    let host;
+    before(async () => {
+        host = await Host.start(['sync done=0']);
+    });
+    after(async () => {
+        assert.equal(await host.quit(), 0);
+    });
+
+    test('speak sends the record as given', async () => {
+        const cases = [
+            ['a UTF-16 text and every parameter', 'Grüße \u{1F600}', { param1: -1, param2: 0x7fffffff, param3: 3, flags: 0x80000100 },
+                { flags: 0x80000100, param1: 0xffffffff, param2: 0x7fffffff, param3: 3, text: 'Grüße \u{1F600}' }],
+            ['ANSI bytes in code page 1252', Buffer.from([0x63, 0x61, 0x66, 0xe9, 0x80]), {},
+                { flags: 0, param1: 0, param2: 0, param3: 0, text: 'café€' }],
+            ['pauses for runs of spaces', 'ab  cd', { flags: SpeechFlag.InsertPauses },
+                { flags: SpeechFlag.InsertPauses | SpeechFlag.Tagged, param1: 0, param2: 0, param3: 0, text: 'ab\\Pau=40\\cd' }],
+            ['an empty text', '', { param1: 5 }, { flags: 0, param1: 5, param2: 0, param3: 0, text: '' }],
+        ];
+        for (const [name, text, options, expected] of cases) {
+            lmr.speak(text, options);
+            const seen = await host.next('speech');
+            assert.deepEqual(speechFields(seen), expected, name);
+            assert.equal(seen.current, 1, name);
+        }
+    });
+
+    test('the simple calls mark the request simple and never ask for an event', async () => {
+        lmr.speakSimple('Hello from Node', 4, SpeechFlag.Notify | 0x100, 6);
+        assert.deepEqual(speechFields(await host.next('speech')),
+                         { flags: 0x104, param1: 4, param2: 0, param3: 6, text: 'Hello from Node' });
+        lmr.speakSimpleAnsi(Buffer.from('caf\xe9', 'latin1'), 1, 0, 2);
+        assert.deepEqual(speechFields(await host.next('speech')),
+                         { flags: SpeechFlag.Simple, param1: 1, param2: 0, param3: 2, text: 'café' });
+    });
+
+    test('speakSync resolves when the host has finished the speech', async () => {
+        await host.apply('sync done=600');
+        const started = Date.now();
+        const finished = lmr.speakSync('Wait for me', { param2: 8 });
+        assert.equal(lmr.hasSyncSpeechDone(), false);
+        const seen = await host.next('speech');
+        assert.equal(seen.flags, SpeechFlag.Sync | SpeechFlag.Notify);
+        assert.equal(seen.param2, 8);
+        assert.equal(seen.text, 'Wait for me');
+        await finished;
+        assert.ok(Date.now() - started >= 500, `resolved after ${Date.now() - started} ms`);
+        await host.next('sync-done');
+        assert.equal(lmr.hasSyncSpeechDone(), true);
+    });
+
+    test('speakSync rejects a request the host does not acknowledge', async () => {
+        await host.apply('sync ack=off');
+        lmr.setAttribute(lmr.Attribute.ReplyTimeout, 300);
+        try {
+            await assert.rejects(lmr.speakSync('Nobody listens'), (err) =>
+                err instanceof lmr.NotAcknowledgedError && err instanceof lmr.LmrError && err.code === 0);
+            assert.equal((await host.next('speech')).text, 'Nobody listens');
+        } finally {
+            lmr.setAttribute(lmr.Attribute.ReplyTimeout, 3500);
+            await host.apply('sync ack=on done=0');
+        }
+    });
+
+    test('stop passes its value to the host', async () => {
+        lmr.stop(7);
+        assert.equal((await host.next('stop')).lparam, 7);
+        lmr.stop();
+        assert.equal((await host.next('stop')).lparam, 0);
+    });
+
+    test('while another transaction holds the host, speech is busy and a stop still goes out', async () => {
+        // A reading on a pool thread holds the transaction lock until the
+        // host signals its reply, 1.5 s after it has written and reported it.
+        await host.apply('reading-mode late=1500');
+        lmr.setAttribute(lmr.Attribute.LockTimeout, 100);
+        const reading = new Promise((resolve, reject) => lmr.native().GetLumeralUnicodeLetterReading.async(
+            65, 0, new Uint16Array(8), 8, (err, result) => (err ? reject(err) : resolve(result))));
+        try {
+            await host.next('reading');
+            assert.throws(() => lmr.speak('too soon'), isCode(lmr.BusyError, 10));
+            assert.throws(() => lmr.speakSimple('too soon'), isCode(lmr.BusyError, 10));
+            lmr.stop(5);
+            assert.equal(lmr.lastError(), 10);
+            assert.equal((await host.next('stop')).lparam, 5);
+            assert.notEqual(await reading, 0);
+        } finally {
+            lmr.setAttribute(lmr.Attribute.LockTimeout, 2500);
+            await host.apply('reading-mode answer');
+        }
+        assert.deepEqual(host.take('speech'), []);
+    });
+
+    test('speakingNow returns the host answer, and 0 from a hung host', async () => {
+        await host.apply('speaking 3');
+        assert.equal(lmr.speakingNow(), 3);
+        assert.equal((await host.next('speaking')).answer, 3);
+        await host.apply('speaking 1 hang=1500');
+        lmr.setAttribute(lmr.Attribute.ReplyTimeout, 300);
+        try {
+            assert.equal(lmr.speakingNow(), 0);
+        } finally {
+            lmr.setAttribute(lmr.Attribute.ReplyTimeout, 3500);
+        }
+        // The hung window answers at last; let it, before the host is ended.
+        await host.next('speaking');
+        await host.apply('speaking 0');
+    });
+});
