@@ -82,6 +82,18 @@ for file in $(git -C "$SRC" ls-files -- docs examples) README.md LICENSE CHANGEL
 done
 grep -q 'Copyright (c) 2026 The LMRManip authors' "$U/LICENSE" || fail "LICENSE lacks its copyright line"
 
+# The files that both trees install (the header, the package) must be the
+# same from each, or the archive would hold whichever was installed last.
+for tree in "$TREE" "$TREE/x64"; do
+    cmake --install "$tree" --prefix "$OUT/installed-$(basename "$tree")" >/dev/null
+done
+(cd "$OUT/installed-$(basename "$TREE")" && find . -type f ! -path './x86/*' | sed 's|^\./||') >"$OUT/shared"
+[ -s "$OUT/shared" ] || fail "the 32-bit tree installs no file outside x86/"
+while IFS= read -r file; do
+    cmp -s "$OUT/installed-$(basename "$TREE")/$file" "$OUT/installed-x64/$file" ||
+        fail "the two trees install different copies of $file"
+done <"$OUT/shared"
+
 # Width: every PE file and import library sits in the folder of its machine,
 # and none sits anywhere else.
 # The short import members of LMRManip.lib name no machine; its other
