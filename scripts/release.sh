@@ -95,6 +95,7 @@ if [ -n "$REUSE" ]; then
     TREE=$(cd "$REUSE" 2>/dev/null && pwd) || fail "no build tree at $REUSE"
 else
     TREE=$(absolute "$BUILD")
+    [ "$TREE" != "$ROOT/build" ] || fail "not building in $TREE, the test tree: --reuse build packs what it holds"
     # Emptied first, so only a folder that is empty or a build tree.
     if [ -n "$(ls -A "$TREE")" ] && [ ! -f "$TREE/CMakeCache.txt" ]; then
         fail "$TREE is neither empty nor a build tree: not emptying it"
@@ -107,7 +108,8 @@ fi
 stop_if_missing
 
 WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
+PART=$OUT/.$NAME.zip.part
+trap 'rm -rf "$WORK" "$PART"' EXIT
 STAGE=$WORK/$NAME
 for tree in "$TREE" "$TREE/x64"; do
     if ! cmake --install "$tree" --prefix "$STAGE" >"$WORK/install.log" 2>&1; then
@@ -159,7 +161,10 @@ stop_if_missing
 (cd "$STAGE" && find . -type f ! -name SHA256SUMS | sed 's|^\./||' | LC_ALL=C sort |
     while IFS= read -r file; do sha256sum "$file"; done >SHA256SUMS)
 python3 "$ROOT/scripts/zip_tree.py" "$STAGE" "$WORK/$NAME.zip" "$SOURCE_DATE_EPOCH"
-mv "$WORK/$NAME.zip" "$ARCHIVE"
-(cd "$OUT" && sha256sum "$NAME.zip" >"$NAME.zip.sha256")
+# Renamed into place whole, so dist/ never holds part of an archive.
+(cd "$WORK" && sha256sum "$NAME.zip" >"$NAME.zip.sha256")
+cp "$WORK/$NAME.zip" "$PART"
+mv "$PART" "$ARCHIVE"
+mv "$WORK/$NAME.zip.sha256" "$ARCHIVE.sha256"
 echo "release: $ARCHIVE"
 cat "$ARCHIVE.sha256"
