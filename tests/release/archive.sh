@@ -95,7 +95,8 @@ while IFS= read -r file; do
 done <"$OUT/shared"
 
 # Width: every PE file and import library sits in the folder of its machine,
-# and none sits anywhere else.
+# and none sits anywhere else (the DLLs inside the bindings' packages are
+# checked below).
 # The short import members of LMRManip.lib name no machine; its other
 # members do.
 format_of() {
@@ -113,6 +114,7 @@ for file in $(files_below "$U"); do
 done
 
 sh "$HERE/versions.sh" "$VERSION" "$SRC" "$U"
+python3 "$HERE/bundled_dlls.py" "$U"
 
 # Clients of this width, from the unpacked tree alone.
 [ "$WIDTH" = x64 ] && toolchain=x86_64-w64-mingw32 || toolchain=i686-w64-mingw32
