@@ -60,7 +60,7 @@ stop_if_missing() {
     [ -z "$MISSING" ] || fail "no archive written; missing:$MISSING"
 }
 
-REUSE= BUILD=$ROOT/build-release OUT=$ROOT/dist DIRTY=
+REUSE='' BUILD=$ROOT/build-release OUT=$ROOT/dist DIRTY=
 while [ $# -gt 0 ]; do
     case $1 in
     --reuse | --build-dir | --out)
@@ -158,8 +158,9 @@ for folder in "$ROOT"/bindings/*/; do
 done
 stop_if_missing
 
-(cd "$STAGE" && find . -type f ! -name SHA256SUMS | sed 's|^\./||' | LC_ALL=C sort |
-    while IFS= read -r file; do sha256sum "$file"; done >SHA256SUMS)
+(cd "$STAGE" && find . -type f | sed 's|^\./||' | LC_ALL=C sort |
+    while IFS= read -r file; do sha256sum "$file"; done >"$WORK/SHA256SUMS")
+mv "$WORK/SHA256SUMS" "$STAGE/SHA256SUMS"
 python3 "$ROOT/scripts/zip_tree.py" "$STAGE" "$WORK/$NAME.zip" "$SOURCE_DATE_EPOCH"
 # Renamed into place whole, so dist/ never holds part of an archive.
 (cd "$WORK" && sha256sum "$NAME.zip" >"$NAME.zip.sha256")

@@ -138,6 +138,7 @@ cmake --build "$OUT/cmake-build" >"$OUT/cmake.log" 2>&1 || { cat "$OUT/cmake.log
 cp "$OUT/cmake-build/speak_and_stop.exe" "$OUT/cmake-build/dynamic_load.exe" "$CLIENTS/cmake/"
 
 MSVC=$SRC/tests/kit/msvc
+# shellcheck disable=SC2086
 "$CLANG" --target="$MSVC_TARGET" -std=c99 $STRICT -I"$MSVC/sdk" -I"$U/include" -c "$MSVC/Client.c" \
     -o "$OUT/Client.obj"
 "$LLVM_DLLTOOL" -m "$MACHINE" -k -d "$KERNEL32_DEF" -l "$OUT/kernel32.lib"
