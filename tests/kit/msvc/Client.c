@@ -28,5 +28,15 @@ void __cdecl ClientEntry(void) {
     Check(GetLumeralLastError() == 0, "nothing has failed yet");
     Check(LumeralSimpleSpeechW(NULL, 0, 0, 0) == 0, "LumeralSimpleSpeechW(NULL, ...) fails");
     Check(GetLumeralLastError() == LMR_ERR_INVALID_ARGUMENT, "and reports LMR_ERR_INVALID_ARGUMENT");
+    /* Speech goes through exactly when a host runs (the release archive's
+     * test starts one and checks that it received this text). */
+    if (IsLumeralAlive()) {
+        Check(LumeralSimpleSpeechW(L"Hello from an MSVC-style client.", 0, 0, 0) == 1,
+              "with a host, LumeralSimpleSpeechW speaks");
+    } else {
+        Check(LumeralSimpleSpeechW(L"Hello from an MSVC-style client.", 0, 0, 0) == 0 &&
+                  GetLumeralLastError() == LMR_ERR_HOST_NOT_FOUND,
+              "without a host, LumeralSimpleSpeechW fails with LMR_ERR_HOST_NOT_FOUND");
+    }
     ExitProcess(g_Failures ? 1 : 0);
 }

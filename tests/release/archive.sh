@@ -1,0 +1,157 @@
+#!/bin/sh
+# The release archive as a stranger uses it: made by scripts/release.sh from
+# the built trees, unpacked into an empty folder, its checksums verified, its
+# contents and the width of every PE file checked, its versions checked, and
+# then clients of this width built against the unpacked tree alone (MinGW GCC
+# against the import library, clang and lld-link MSVC-style against
+# LMRManip.lib, and the examples' CMake project through the packaged config)
+# and run under Wine with the unpacked DLL against the unpacked stand-in host,
+# which must receive what each sends.
+set -eu
+SRC=$1           # the sources
+TREE=$2          # the 32-bit build tree (its x64/ the 64-bit one)
+OUT=$3           # scratch folder
+WIDTH=$4         # x86 or x64: the clients built and run
+VERSION=$5       # project(VERSION)
+OBJDUMP=$6       # llvm-objdump: reads PE files of both widths
+CC=$7            # MinGW GCC of this width
+CLANG=$8
+LLD_LINK=$9
+shift 9
+LLVM_DLLTOOL=$1
+MSVC_TARGET=$2   # i686-pc-windows-msvc or x86_64-pc-windows-msvc
+MACHINE=$3       # dlltool's name of this width's machine
+KERNEL32_DEF=$4  # kernel32.def of this width
+HARNESS=$5       # archive_client_tests.exe
+NAME=LMRManip-$VERSION-windows
+HERE=$(cd "$(dirname "$0")" && pwd)
+fail() { echo "FAIL: $*" >&2; exit 1; }
+sorted() { LC_ALL=C sort; }
+files_below() { (cd "$1" && find . -type f | sed 's|^\./||' | sorted); }
+
+rm -rf "$OUT"
+mkdir -p "$OUT"
+
+# Made from the trees the tests built; the sources may hold uncommitted work.
+"$SRC/scripts/release.sh" --reuse "$TREE" --out "$OUT/dist" --allow-dirty >"$OUT/release.log" 2>&1 ||
+    { cat "$OUT/release.log"; fail "release.sh failed"; }
+[ "$(ls -A "$OUT/dist")" = "$(printf '%s\n' "$NAME.zip" "$NAME.zip.sha256")" ] ||
+    fail "dist/ holds $(ls -A "$OUT/dist" | tr '\n' ' '), not just $NAME.zip and $NAME.zip.sha256"
+(cd "$OUT/dist" && sha256sum --quiet --strict -c "$NAME.zip.sha256") || fail "$NAME.zip.sha256 does not match"
+
+mkdir "$OUT/unpacked"
+python3 -m zipfile -e "$OUT/dist/$NAME.zip" "$OUT/unpacked"
+[ "$(ls -A "$OUT/unpacked")" = "$NAME" ] || fail "the archive does not hold the one folder $NAME"
+U=$OUT/unpacked/$NAME
+
+# SHA256SUMS: every other file once, and each matches.
+(cd "$U" && sha256sum --quiet --strict -c SHA256SUMS) || fail "SHA256SUMS does not match the files"
+sed 's/^[0-9a-f]\{64\}  //' "$U/SHA256SUMS" | sorted >"$OUT/listed"
+files_below "$U" | grep -vx SHA256SUMS >"$OUT/present"
+diff "$OUT/listed" "$OUT/present" >&2 || fail "SHA256SUMS does not list exactly the other files (< listed, > present)"
+
+# Contents: the kit of both widths, the committed docs/ and examples/ as they
+# are in the sources, and one package per binding, named for the version.
+{
+    echo include/LMRManip.h
+    for width in x86 x64; do
+        for file in bin/LMRManip.dll bin/lmrhost.exe bin/lmrclient.exe \
+            lib/libLMRManip.dll.a lib/LMRManip.lib lib/LMRManip.def; do
+            echo "$width/$file"
+        done
+    done
+    echo lib/cmake/LMRManip/LMRManipConfig.cmake
+    echo lib/cmake/LMRManip/LMRManipConfigVersion.cmake
+    printf '%s\n' README.md LICENSE CHANGELOG.md SHA256SUMS
+    git -C "$SRC" ls-files -- docs examples
+    for folder in "$SRC"/bindings/*/; do
+        [ -f "$folder/CMakeLists.txt" ] || continue
+        case $(basename "$folder") in
+        dotnet) echo "bindings/LMRManip.$VERSION.nupkg" ;;
+        rust) echo "bindings/lmrmanip-rust-$VERSION.tar.gz" ;;
+        go) echo "bindings/lmrmanip-go-$VERSION.zip" ;;
+        node) echo "bindings/lmrmanip-$VERSION.tgz" ;;
+        *) echo "bindings/$(basename "$folder"): a package of unknown name" ;;
+        esac
+    done
+} | sorted >"$OUT/expected"
+files_below "$U" >"$OUT/present"
+diff "$OUT/expected" "$OUT/present" >&2 || fail "the archive's files are not those expected (< expected, > present)"
+for file in $(git -C "$SRC" ls-files -- docs examples) README.md LICENSE CHANGELOG.md; do
+    cmp -s "$SRC/$file" "$U/$file" || fail "$file differs from the sources'"
+done
+grep -q 'Copyright (c) 2026 The LMRManip authors' "$U/LICENSE" || fail "LICENSE lacks its copyright line"
+
+# The files that both trees install (the header, the package) must be the
+# same from each, or the archive would hold whichever was installed last.
+for tree in "$TREE" "$TREE/x64"; do
+    cmake --install "$tree" --prefix "$OUT/installed-$(basename "$tree")" >/dev/null
+done
+(cd "$OUT/installed-$(basename "$TREE")" && find . -type f ! -path './x86/*' | sed 's|^\./||') >"$OUT/shared"
+[ -s "$OUT/shared" ] || fail "the 32-bit tree installs no file outside x86/"
+while IFS= read -r file; do
+    cmp -s "$OUT/installed-$(basename "$TREE")/$file" "$OUT/installed-x64/$file" ||
+        fail "the two trees install different copies of $file"
+done <"$OUT/shared"
+
+# Width: every PE file and import library sits in the folder of its machine,
+# and none sits anywhere else (the DLLs inside the bindings' packages are
+# checked below).
+# The short import members of LMRManip.lib name no machine; its other
+# members do.
+format_of() {
+    "$OBJDUMP" -f "$1" 2>/dev/null | sed -n 's/.*file format //p' | grep -vx COFF-import-file |
+        sort -u | tr '\n' ' '
+}
+for file in $(files_below "$U"); do
+    case $file in
+    x86/bin/* | x86/lib/*.a | x86/lib/*.lib) expected="coff-i386 " ;;
+    x64/bin/* | x64/lib/*.a | x64/lib/*.lib) expected="coff-x86-64 " ;;
+    *) expected= ;;
+    esac
+    found=$(format_of "$U/$file")
+    [ "$found" = "$expected" ] || fail "$file is ${found:-not a PE file}, expected ${expected:-no PE file}"
+done
+
+sh "$HERE/versions.sh" "$VERSION" "$SRC" "$U"
+python3 "$HERE/bundled_dlls.py" "$U"
+
+# Clients of this width, from the unpacked tree alone.
+[ "$WIDTH" = x64 ] && toolchain=x86_64-w64-mingw32 || toolchain=i686-w64-mingw32
+[ "$WIDTH" = x64 ] && width_format="coff-x86-64 " || width_format="coff-i386 "
+STRICT="-Wall -Wextra -pedantic -Werror"
+CLIENTS=$OUT/clients
+mkdir -p "$CLIENTS/gcc" "$CLIENTS/cmake" "$CLIENTS/msvc"
+
+# shellcheck disable=SC2086  # STRICT is several options
+"$CC" $STRICT -I"$U/include" "$U/examples/SpeakAndStop.c" -L"$U/$WIDTH/lib" -lLMRManip \
+    -o "$CLIENTS/gcc/speak_and_stop.exe"
+# shellcheck disable=SC2086
+"$CC" $STRICT -I"$U/include" "$U/examples/DynamicLoad.c" -o "$CLIENTS/gcc/dynamic_load.exe"
+
+cmake -S "$U/examples" -B "$OUT/cmake-build" -DCMAKE_TOOLCHAIN_FILE="$SRC/cmake/$toolchain.cmake" \
+    -DCMAKE_PREFIX_PATH="$U" -DCMAKE_C_FLAGS="$STRICT" >"$OUT/cmake.log" 2>&1 ||
+    { cat "$OUT/cmake.log"; fail "the examples' CMake project did not configure against the archive"; }
+grep -qx "LMRManip_DIR:PATH=$U/lib/cmake/LMRManip" "$OUT/cmake-build/CMakeCache.txt" ||
+    fail "the examples found a package other than the archive's: $(grep LMRManip_DIR "$OUT/cmake-build/CMakeCache.txt")"
+cmake --build "$OUT/cmake-build" >"$OUT/cmake.log" 2>&1 || { cat "$OUT/cmake.log"; fail "the examples did not build"; }
+cp "$OUT/cmake-build/speak_and_stop.exe" "$OUT/cmake-build/dynamic_load.exe" "$CLIENTS/cmake/"
+
+MSVC=$SRC/tests/kit/msvc
+# shellcheck disable=SC2086
+"$CLANG" --target="$MSVC_TARGET" -std=c99 $STRICT -I"$MSVC/sdk" -I"$U/include" -c "$MSVC/Client.c" \
+    -o "$OUT/Client.obj"
+"$LLVM_DLLTOOL" -m "$MACHINE" -k -d "$KERNEL32_DEF" -l "$OUT/kernel32.lib"
+"$LLD_LINK" /nologo /subsystem:console /entry:ClientEntry /nodefaultlib /out:"$CLIENTS/msvc/msvc_client.exe" \
+    "$OUT/Client.obj" "$U/$WIDTH/lib/LMRManip.lib" "$OUT/kernel32.lib"
+
+for program in $(files_below "$CLIENTS" | grep '\.exe$'); do
+    found=$(format_of "$CLIENTS/$program")
+    [ "$found" = "$width_format" ] || fail "$program is ${found:-not a PE file}, not $width_format"
+done
+
+# Run from a folder without a DLL, so that only the unpacked one, on PATH, is
+# found; the host is the unpacked one too.
+cd "$OUT"
+LMR_CLIENTS_DIR=$(winepath -w "$CLIENTS") WINEPATH=$(winepath -w "$U/$WIDTH/bin") LMR_OTHER_HOST=1 \
+    LMR_OTHER_BIN=$(realpath --relative-to="$(dirname "$HARNESS")" "$U/$WIDTH/bin") wine "$HARNESS"
