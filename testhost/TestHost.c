@@ -229,20 +229,19 @@ static const char *ErrorOutputLine(LmrTestHost *host, char *line, size_t room) {
     return line;
 }
 
-/* The host ended before it was up: its exit code says why. */
+/* The host ended before it was up: its exit code says why, when it is
+ * the host's own (its messages start with its name). */
 static int StartFailure(LmrTestHost *host, int exitCode) {
     char said[512];
     ErrorOutputLine(host, said, sizeof said);
-    switch (exitCode) {
-    case 2: return Fail(host, LMR_TH_BAD_SCRIPT, "the host refused its start script: %s", said);
-    case 3:
+    int hostSaid = strncmp(said, "lmrhost: ", 9) == 0;
+    if (hostSaid && exitCode == 2) return Fail(host, LMR_TH_BAD_SCRIPT, "the host refused its start script: %s", said);
+    if (hostSaid && exitCode == 3)
         return Fail(host, LMR_TH_HOST_RUNNING,
                     "another host is already running in this session (lmrhost exit code 3): "
                     "stop it, or the other test host, first");
-    default:
-        return Fail(host, LMR_TH_CANNOT_START, "the host ended before it was up (exit code %d)%s%s", exitCode,
-                    *said ? ": " : "", said);
-    }
+    return Fail(host, LMR_TH_CANNOT_START, "the host ended before it was up (exit code %d)%s%s", exitCode,
+                *said ? ": " : "", said);
 }
 
 static void JoinReader(LmrTestHost *host) {
@@ -298,7 +297,7 @@ int LmrTestHostStart(LmrTestHost *host, unsigned int timeoutMs) {
 /* Why nothing more can come; called with `lock` held once the host has
  * ended or was never started. */
 static int EndedResult(LmrTestHost *host) {
-    if (!host->started) return Fail(host, LMR_TH_NOT_RUNNING, "the host is not started");
+    if (!host->started || !host->up) return Fail(host, LMR_TH_NOT_RUNNING, "the host is not running");
     if (host->forced) return Fail(host, LMR_TH_NOT_RUNNING, "the host was stopped");
     if (host->stoppedReport && host->exitCode == 0) return Fail(host, LMR_TH_NOT_RUNNING, "the host has stopped");
     return Fail(host, LMR_TH_HOST_ENDED, "the host ended unexpectedly (exit code %d, 0x%08X)%s", host->exitCode,
