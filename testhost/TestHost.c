@@ -426,7 +426,8 @@ int LmrTestHostWaitForKind(LmrTestHost *host, LmrReportKind kind, unsigned int f
 
 int LmrTestHostStop(LmrTestHost *host, unsigned int timeoutMs) {
     if (!host) return LMR_TH_INVALID_ARGUMENT;
-    if (!host->started) return Fail(host, LMR_TH_NOT_RUNNING, "the host is not started");
+    /* Start has returned: `up` is settled. */
+    if (!host->started || !host->up) return Fail(host, LMR_TH_NOT_RUNNING, "the host is not running");
     if (!host->joined) {
         EnterCriticalSection(&host->lock);
         int ended = host->ended;

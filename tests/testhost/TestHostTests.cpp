@@ -178,6 +178,7 @@ TEST(TestHostErrors, StartFailuresNameTheirCause) {
         EXPECT_LT(ElapsedMs(start), (long long)c.timeoutMs + 3000);
         EXPECT_TRUE(Contains(LmrTestHostMessage(host.get()), c.message)) << LmrTestHostMessage(host.get());
         EXPECT_EQ(LMR_TH_NOT_RUNNING, LmrTestHostSend(host.get(), "speaking 1", 1000));
+        EXPECT_EQ(LMR_TH_NOT_RUNNING, LmrTestHostStop(host.get(), 1000));
     }
 }
 
