@@ -49,6 +49,9 @@ std::vector<std::string> LinesWith(const std::string &text, const std::string &p
 
 constexpr const char *Quit = "<quit on stdin>";
 
+// The cases that leave something missing end the host with quit once the
+// client is done, so that no case depends on how fast the client runs; the
+// time-out has a test of its own.
 struct ExpectCase {
     const char *name;
     std::string file;
@@ -64,12 +67,12 @@ TEST(HostExpectations, EndWithZeroWhenMetAndNameWhatIsMissing) {
     const std::vector<ExpectCase> cases = {
         {"listed, all met", "speech File saved\nletter 65\nstop 3\n",
          {"say \"File saved now\"", "letter 65", "stop 3"}, 0, 3, {}},
-        {"listed, out of order", "stop\nspeech Hello\ntimeout 2000\n", {"say Hello", "stop"}, 4, 1,
+        {"listed, out of order", "stop\nspeech Hello\n", {"say Hello", "stop", Quit}, 4, 1,
          {":2: speech Hello"}},
         {"any order", "order any\nstop\nspeech Hello\n", {"say Hello", "stop"}, 0, 2, {}},
-        {"one request meets one expectation", "order any\nspeech Hi\nspeech Hi\ntimeout 2000\n", {"say Hi"}, 4, 1,
+        {"one request meets one expectation", "order any\nspeech Hi\nspeech Hi\n", {"say Hi", Quit}, 4, 1,
          {":3: speech Hi"}},
-        {"a stop with another value", "# the value matters\nstop 5\ntimeout 2000\n", {"stop 4"}, 4, 0,
+        {"a stop with another value", "# the value matters\nstop 5\n", {"stop 4", Quit}, 4, 0,
          {":2: stop 5"}},
         {"the host ends first", "speech A\nletter 66\nstop\n", {"say A", Quit}, 4, 1,
          {":2: letter 66", ":3: stop"}},

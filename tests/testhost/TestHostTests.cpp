@@ -211,10 +211,17 @@ TEST(TestHostErrors, MisuseIsRefusedAndARefusedLineChangesNothing) {
 // speaking query that hangs, nothing it is asked answers, and each wait
 // must still end at its time-out.
 TEST(TestHostWaits, EndAtTheirTimeOutsWhileTheHostHangs) {
-    TestHost host = StartedHost({"speaking 1 hang=6000"});
+    TestHost host = StartedHost({"speaking 1 hang=8000"});
     LmrTestHost *h = host.get();
-    ChildProcess client = StartChild(BinPath("lmrclient.exe") + " --reply-timeout 8000 speaking", false);
-    Sleep(500);  // the query has reached the window
+    HWND window = (HWND)(LONG_PTR)(LONG)LmrTestHostReport(h, 0)->window;
+    ChildProcess client = StartChild(BinPath("lmrclient.exe") + " --reply-timeout 10000 speaking", false);
+    // The query has reached the window once a message to it goes unanswered.
+    bool busy = false;
+    for (Clock::time_point start = Clock::now(); !busy && ElapsedMs(start) < 10000; Sleep(20)) {
+        DWORD_PTR result;
+        busy = !SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 50, &result);
+    }
+    ASSERT_TRUE(busy) << "the speaking query did not hold the host's window";
 
     struct Wait {
         const char *name;
