@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "LMRTestHost.h"
+#include "kit/ToolRun.h"
 
 using TestHost = std::unique_ptr<LmrTestHost, void (*)(LmrTestHost *)>;
 
@@ -20,18 +21,10 @@ inline TestHost NewTestHost(const std::vector<std::string> &script = {}) {
     return host;
 }
 
-// The reports of one kind received so far.
-inline std::vector<const LmrReport *> ReportsOf(LmrTestHost *host, LmrReportKind kind) {
-    std::vector<const LmrReport *> found;
-    for (unsigned i = 0, n = LmrTestHostReportCount(host); i < n; ++i) {
-        const LmrReport *report = LmrTestHostReport(host, i);
-        if (report->kind == kind) found.push_back(report);
-    }
-    return found;
-}
-
 // Runs lmrclient.exe beside the test with these arguments (UTF-8) to its
 // end; its exit code.
-int RunClient(const std::string &arguments);
+inline int RunClient(const std::string &arguments) {
+    return RunTool(ToolCommand("lmrclient.exe", arguments)).exitCode;
+}
 
 #endif

@@ -15,11 +15,6 @@
 #include "support/Process.h"
 #include "support/Timing.h"
 
-int RunClient(const std::string &arguments) {
-    ToolRun run = RunTool(ToolCommand("lmrclient.exe", arguments));
-    return run.exitCode;
-}
-
 namespace {
 
 TestHost StartedHost(const std::vector<std::string> &script = {}) {
