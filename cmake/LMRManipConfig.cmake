@@ -7,6 +7,9 @@
 #
 # LMRManip::lmrhost and LMRManip::lmrclient name the stand-in host and the
 # command-line client, for instance for a consumer's add_test(COMMAND ...).
+# LMRManip::TestHost is the static test-host library (LMRTestHost.h) for an
+# application's own speech tests; it is built by MinGW and needs only
+# kernel32.
 # The targets are those of the consumer's width: x86/ for a 32-bit build,
 # x64/ for a 64-bit one. A tree that lacks that width is not found, with a
 # message saying so.
@@ -39,6 +42,12 @@ elseif(NOT TARGET LMRManip::LMRManip)
         IMPORTED_LOCATION "${_LMRManip_dir}/bin/LMRManip.dll"
         IMPORTED_IMPLIB "${_LMRManip_implib}"
         INTERFACE_LINK_LIBRARIES LMRManip::Headers)
+
+    add_library(LMRManip::TestHost STATIC IMPORTED)
+    set_target_properties(LMRManip::TestHost PROPERTIES
+        IMPORTED_LOCATION "${_LMRManip_dir}/lib/libLMRTestHost.a"
+        IMPORTED_LINK_INTERFACE_LANGUAGES C
+        INTERFACE_INCLUDE_DIRECTORIES "${_LMRManip_prefix}/include")
 
     foreach(_LMRManip_tool lmrhost lmrclient)
         add_executable(LMRManip::${_LMRManip_tool} IMPORTED)

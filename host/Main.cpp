@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "CommandServer.h"
+#include "Expectations.h"
 #include "HostObjects.h"
 #include "HostScript.h"
 #include "HostWindow.h"
@@ -22,10 +23,11 @@
 
 namespace {
 
-enum ExitCode { ExitStopped = 0, ExitCannotStart = 1, ExitBadStart = 2, ExitHostRunning = 3 };
+enum ExitCode { ExitStopped = 0, ExitCannotStart = 1, ExitBadStart = 2, ExitHostRunning = 3, ExitUnmet = 4 };
 
 constexpr const char *Usage =
-    "Usage: lmrhost.exe [--json] [--script FILE]... [-e LINE]... [--help]\n"
+    "Usage: lmrhost.exe [--json] [--script FILE]... [-e LINE]... [--expect FILE]... [--help]
+"
     "\n"
     "Stands in for the Lumeral host: publishes a window, answers command\n"
     "exchanges as its script says and reports what it receives on stdout.\n"
@@ -33,6 +35,8 @@ constexpr const char *Usage =
     "  --json          write each report as one JSON object per line\n"
     "  --script FILE   apply the lines of FILE at start (repeatable, in order)\n"
     "  -e LINE         apply one line at start, after the script files (repeatable)\n"
+    "  --expect FILE   end with code 0 once every expectation in FILE is met,\n"
+    "                  or with code 4, naming what is missing, at its time-out\n"
     "  --help          show this text\n"
     "\n"
     "While running, each line read from stdin is applied at once and answered\n"
@@ -102,8 +106,17 @@ constexpr const char *Usage =
     "published with; key-table writes outside the section are refused with a\n"
     "warning.\n"
     "\n"
-    "Exit codes: 0 ended normally, 1 could not start, 2 bad option or script\n"
-    "line, 3 another host is running.\n";
+    "Expectation lines ('#' starts a comment line; blank lines are ignored):\n"
+    "  speech TEXT         a speech request whose text contains TEXT (UTF-8)\n"
+    "  letter CHAR         a letter request of character CHAR (a number)\n"
+    "  stop [VALUE]        a stop request (with that stop value)\n"
+    "  order listed|any    met in the order listed (the default) or in any order\n"
+    "  timeout MS          ms from the start before what is missing is named\n"
+    "                      (default 10000)\n"
+    "\n"
+    "Exit codes: 0 ended normally (with --expect: every expectation met), 1 could\n"
+    "not start, 2 bad option, script line or expectation line, 3 another host is\n"
+    "running, 4 expectations not met.\n";
 
 struct Options {
     bool json = false;
@@ -147,7 +160,7 @@ bool ReadCommandLine(int argc, char **argv, Options &options, int &exitCode) {
     exitCode = ExitBadStart;
     for (int i = 1; i < argc; ++i) {
         const char *option = argv[i];
-        bool takesValue = !strcmp(option, "--script") || !strcmp(option, "-e");
+        bool takesValue = !strcmp(option, "--script") || !strcmp(option, "-e") || !strcmp(option, "--expect");
         if (takesValue && i + 1 == argc) return BadOption("missing value after", option);
         if (!strcmp(option, "--help")) {
             fputs(Usage, stdout);
@@ -159,6 +172,12 @@ bool ReadCommandLine(int argc, char **argv, Options &options, int &exitCode) {
             files.push_back(argv[++i]);
         } else if (!strcmp(option, "-e")) {
             lines.push_back(argv[++i]);
+        } else if (!strcmp(option, "--expect")) {
+            std::string error;
+            if (!LoadExpectations(argv[++i], error)) {
+                fprintf(stderr, "lmrhost: %s\n", error.c_str());
+                return false;
+            }
         } else {
             return BadOption("unknown option", option);
         }
@@ -216,8 +235,10 @@ int RunHost(const Options &options) {
     ReportStarted(channel::WordFromWindow((uintptr_t)window), GetCurrentProcessId());
     StartScriptInput();
     SetConsoleCtrlHandler(OnConsoleControl, TRUE);
+    StartExpectations();
 
     RunMessageLoop();
+    bool met = FinishExpectations();
 
     PublishWindow(nullptr);
     SetHostReady(false);
@@ -226,7 +247,7 @@ int RunHost(const Options &options) {
     StopReadingServer();
     CloseChannelObjects();
     ReportStopped();
-    return ExitStopped;
+    return met ? ExitStopped : ExitUnmet;
 }
 
 }  // namespace

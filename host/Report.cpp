@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "Expectations.h"
 #include "HostScript.h"
 
 namespace {
@@ -206,15 +207,22 @@ void ReportSpeech(const SpeechFields &speech) {
           NumberField("flags", speech.flags, FieldKind::Window), NumberField("param1", speech.params[0]),
           NumberField("param2", speech.params[1]), NumberField("param3", speech.params[2]),
           NumberField("length", speech.length), TextField("text", speech.text)});
+    NoteSpeech(speech.current, speech.text);
 }
 
-void ReportStop(uint32_t lparam) { Emit("stop", "stop", {NumberField("lparam", lparam)}); }
+void ReportStop(uint32_t lparam) {
+    Emit("stop", "stop", {NumberField("lparam", lparam)});
+    NoteStop(lparam);
+}
 
 void ReportSyncDone() { Emit("sync-done", "sync-done", {}); }
 
 void ReportSpeakingQuery(uint32_t answer) { Emit("speaking", "speaking", {NumberField("answer", answer)}); }
 
-void ReportLetter(const LetterFields &letter) { Emit("letter", "letter", LetterRequestFields(letter)); }
+void ReportLetter(const LetterFields &letter) {
+    Emit("letter", "letter", LetterRequestFields(letter));
+    if (letter.current) NoteLetter(letter.character);
+}
 
 void ReportReading(const LetterFields &request, const ReadingReply &reply) {
     std::vector<Field> fields = LetterRequestFields(request);
@@ -230,6 +238,10 @@ void ReportError(const std::string &message) { Emit("error", "error", {TextField
 
 void ReportWarning(const std::string &message) {
     Emit("warning", "warning:", {TextField("message", message)});
+}
+
+void ReportExpectation(const char *event, const std::string &line) {
+    Emit(event, event, {TextField("line", line)});
 }
 
 void ReportStopped() { Emit("stopped", "stopped", {}); }

@@ -82,6 +82,8 @@ void ReportReading(const LetterFields &request, const ReadingReply &reply);
 void ReportApplied(const std::string &line);
 void ReportError(const std::string &message);
 void ReportWarning(const std::string &message);
+// "met" or "missing", and the expectation's FILE:N: LINE.
+void ReportExpectation(const char *event, const std::string &line);
 void ReportStopped();
 
 #endif

@@ -40,9 +40,10 @@ binding_package() {
 # examples/ and bindings/ are checked apart.
 kit_files() {
     echo include/LMRManip.h
+    echo include/LMRTestHost.h
     for width in x86 x64; do
         for file in bin/LMRManip.dll bin/lmrhost.exe bin/lmrclient.exe \
-            lib/libLMRManip.dll.a lib/LMRManip.lib lib/LMRManip.def; do
+            lib/libLMRManip.dll.a lib/LMRManip.lib lib/LMRManip.def lib/libLMRTestHost.a; do
             echo "$width/$file"
         done
     done

@@ -70,4 +70,19 @@ TEST(Examples, RunWithAndWithoutTheHostAndTheDll) {
     }
 }
 
+// The speech test passes against the application that says "File saved",
+// and fails, saying why, against one that says something else.
+TEST(Examples, FileSavedPassesItsOwnSpeechTest) {
+    const char *dir = std::getenv("LMR_EXAMPLES_DIR");
+    ASSERT_TRUE(dir) << "LMR_EXAMPLES_DIR names no folder: run this through consumer.sh";
+    std::string test = "\"" + std::string(dir) + "\\file_saved\\file_saved_speech_test.exe\"";
+    ToolRun pass = RunTool(test);
+    EXPECT_EQ(0, pass.exitCode) << pass.out << pass.err;
+    EXPECT_TRUE(Contains(pass.out, "PASS: the application said \"File saved\"")) << pass.out;
+
+    ToolRun fail = RunTool(test + " \"" + dir + "\\dynamic_load.exe\"");
+    EXPECT_EQ(1, fail.exitCode) << fail.out << fail.err;
+    EXPECT_TRUE(Contains(fail.out, "FAIL: it did not say \"File saved\"")) << fail.out;
+}
+
 int main(int argc, char **argv) { return RunTestProgram(argc, argv, nullptr, 0); }

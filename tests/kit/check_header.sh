@@ -1,6 +1,7 @@
 #!/bin/sh
-# The client header must compile cleanly as C89, C99, C++98 and C++17, and
-# every export it declares must match its PFN_ pointer type.
+# The client header and the test-host header must compile cleanly as C89,
+# C99, C++98 and C++17, and every export the client header declares must
+# match its PFN_ pointer type.
 set -eu
 SRC=$1
 OUT=$2

@@ -26,7 +26,8 @@ check_format() {  # width, file
 }
 check_width() {  # width, prefix
     [ -f "$2/$1/lib/LMRManip.def" ] || fail "not installed: $1/lib/LMRManip.def"
-    for file in bin/LMRManip.dll bin/lmrhost.exe bin/lmrclient.exe lib/libLMRManip.dll.a lib/LMRManip.lib; do
+    for file in bin/LMRManip.dll bin/lmrhost.exe bin/lmrclient.exe lib/libLMRManip.dll.a lib/LMRManip.lib \
+                lib/libLMRTestHost.a; do
         [ -f "$2/$1/$file" ] || fail "not installed: $1/$file"
         check_format "$1" "$2/$1/$file"
     done
@@ -48,7 +49,7 @@ tr -s ' \n' '  ' <"$OUT/turned-away.log" | grep -q "holds no $OTHER build" ||
 # The whole kit: both widths into one tree.
 cmake --install "$BUILD" --prefix "$PREFIX" >/dev/null
 [ -z "$OTHER_BUILD" ] || cmake --install "$OTHER_BUILD" --prefix "$PREFIX" >/dev/null
-for file in include/LMRManip.h lib/cmake/LMRManip/LMRManipConfig.cmake lib/cmake/LMRManip/LMRManipConfigVersion.cmake; do
+for file in include/LMRManip.h include/LMRTestHost.h lib/cmake/LMRManip/LMRManipConfig.cmake lib/cmake/LMRManip/LMRManipConfigVersion.cmake; do
     [ -f "$PREFIX/$file" ] || fail "not installed: $file"
 done
 check_width "$WIDTH" "$PREFIX"
@@ -56,7 +57,7 @@ check_width "$WIDTH" "$PREFIX"
 
 configure_examples "$WIDTH" "$PREFIX" "$OUT/examples" >/dev/null
 cmake --build "$OUT/examples"
-for program in speak_and_stop.exe dynamic_load.exe; do
+for program in speak_and_stop.exe dynamic_load.exe file_saved/file_saved.exe file_saved/file_saved_speech_test.exe; do
     check_format "$WIDTH" "$OUT/examples/$program"
 done
 
@@ -65,3 +66,5 @@ done
 cd "$OUT"
 LMR_EXAMPLES_DIR=$(winepath -w "$OUT/examples") WINEPATH=$(winepath -w "$PREFIX/$WIDTH/bin") \
     wine "$BUILD/bin/example_tests.exe"
+# The example's own speech test, as its project registers it.
+(cd "$OUT/examples" && ctest --output-on-failure)

@@ -54,9 +54,10 @@ diff "$OUT/listed" "$OUT/present" >&2 || fail "SHA256SUMS does not list exactly 
 # are in the sources, and one package per binding, named for the version.
 {
     echo include/LMRManip.h
+    echo include/LMRTestHost.h
     for width in x86 x64; do
         for file in bin/LMRManip.dll bin/lmrhost.exe bin/lmrclient.exe \
-            lib/libLMRManip.dll.a lib/LMRManip.lib lib/LMRManip.def; do
+            lib/libLMRManip.dll.a lib/LMRManip.lib lib/LMRManip.def lib/libLMRTestHost.a; do
             echo "$width/$file"
         done
     done

@@ -1,0 +1,24 @@
+// Expectations (--expect FILE): what the host must receive before a time-out
+// passes. Once all are met the host ends with exit code 0; at the time-out,
+// or when it ends first, it names what is missing and ends with its own code.
+#ifndef LMRHOST_EXPECTATIONS_H
+#define LMRHOST_EXPECTATIONS_H
+
+#include <stdint.h>
+
+#include <string>
+
+// Reads and checks the whole file; false with a message naming the line
+// ("FILE:N: ...") in `error`.
+bool LoadExpectations(const std::string &file, std::string &error);
+// Starts the time-out; nothing happens when no file was loaded.
+void StartExpectations();
+// What the host received, as reported.
+void NoteSpeech(bool current, const std::string &text);
+void NoteLetter(uint32_t character);
+void NoteStop(uint32_t lparam);
+// Ends the time-out and reports each expectation still missing; true when
+// none is (or none was loaded).
+bool FinishExpectations();
+
+#endif

@@ -1,0 +1,470 @@
+/* A started lmrhost.exe, its reports read on a background thread into a
+ * list that only grows, and the bounded waits over that list. */
+#include "TestHostInternal.h"
+
+#include <stdarg.h>
+#include <stdio.h>
+#include <string.h>
+
+/* Room of the host's input pipe: a script line is never refused for want
+ * of room while the host is busy and reads nothing. */
+enum { InputPipeRoom = 65536, StderrKept = 2048, MessageRoom = 1024 };
+
+/* Polling interval of the reader: under Wine a helper process can inherit
+ * the write end of the host's stdout, so the pipe need not close when the
+ * host ends; the reader watches the process instead. */
+enum { ReaderTickMs = 5 };
+
+typedef struct Bytes {
+    char *data;
+    size_t size, room;
+} Bytes;
+
+struct LmrTestHost {
+    char *hostPath;  /* UTF-8, or null: search */
+    char **lines;
+    unsigned int lineCount, lineRoom;
+    int started;  /* LmrTestHostStart was called */
+    int joined;   /* the host has ended and the reader is done */
+    int forced;   /* Stop terminated it */
+    HostChild child;
+    HANDLE reader;
+    CRITICAL_SECTION sendLock; /* a line's answer number is its place in the input */
+
+    CRITICAL_SECTION lock;
+    CONDITION_VARIABLE changed;
+    /* Under `lock`. */
+    LmrReport **reports;
+    unsigned int count, room;
+    unsigned int *answers; /* indexes of the applied and error reports, in order */
+    unsigned int answerCount, answerRoom;
+    unsigned int linesSent;
+    int up, stoppedReport, ended, exitCode;
+    char errorOutput[StderrKept + 1]; /* the start of what the host wrote to stderr */
+    size_t errorLength;
+
+    char message[MessageRoom];
+};
+
+static int Fail(LmrTestHost *host, int code, const char *format, ...) {
+    va_list args;
+    va_start(args, format);
+    vsnprintf(host->message, sizeof host->message, format, args);
+    va_end(args);
+    return code;
+}
+
+static int Grow(void **items, unsigned int *room, unsigned int needed, size_t itemSize) {
+    if (needed <= *room) return 1;
+    unsigned int newRoom = *room ? *room * 2 : 64;
+    while (newRoom < needed) newRoom *= 2;
+    void *grown = *items ? HeapReAlloc(GetProcessHeap(), 0, *items, newRoom * itemSize)
+                         : HeapAlloc(GetProcessHeap(), 0, newRoom * itemSize);
+    if (!grown) return 0;
+    *items = grown;
+    *room = newRoom;
+    return 1;
+}
+
+static char *CopyText(const char *text) {
+    size_t n = strlen(text) + 1;
+    char *copy = (char *)HeapAlloc(GetProcessHeap(), 0, n);
+    if (copy) memcpy(copy, text, n);
+    return copy;
+}
+
+static ULONGLONG DeadlineAfter(unsigned int ms) { return GetTickCount64() + ms; }
+
+/* Sleeps on `changed` until the deadline; false once it has passed. Called
+ * with `lock` held. */
+static int WaitForChange(LmrTestHost *host, ULONGLONG deadline) {
+    ULONGLONG now = GetTickCount64();
+    if (now >= deadline) return 0;
+    ULONGLONG left = deadline - now;
+    SleepConditionVariableCS(&host->changed, &host->lock, left > 0xFFFFFFF0u ? 0xFFFFFFF0u : (DWORD)left);
+    return 1;
+}
+
+/* ---- The reader thread ---- */
+
+static void AddReport(LmrTestHost *host, const char *line, size_t length) {
+    if (length && line[length - 1] == '\r') --length;
+    EnterCriticalSection(&host->lock);
+    LmrReport *report = ParseReportLine(line, length, host->count);
+    int kept = report && Grow((void **)&host->reports, &host->room, host->count + 1, sizeof *host->reports);
+    if (kept) {
+        host->reports[host->count++] = report;
+        if (report->kind == LMR_REPORT_APPLIED || report->kind == LMR_REPORT_ERROR) {
+            if (Grow((void **)&host->answers, &host->answerRoom, host->answerCount + 1, sizeof *host->answers))
+                host->answers[host->answerCount++] = report->index;
+        }
+        if (report->kind == LMR_REPORT_STARTED) host->up = 1;
+        if (report->kind == LMR_REPORT_STOPPED) host->stoppedReport = 1;
+        WakeAllConditionVariable(&host->changed);
+    } else {
+        FreeReport(report);
+    }
+    LeaveCriticalSection(&host->lock);
+}
+
+/* Appends what the pipe holds now; false once the pipe is closed. */
+static int ReadAvailable(HANDLE pipe, Bytes *into) {
+    DWORD available = 0;
+    if (!PeekNamedPipe(pipe, NULL, 0, NULL, &available, NULL)) return 0;
+    while (available) {
+        if (into->size + available > into->room) {
+            size_t room = into->room ? into->room : 4096;
+            while (room < into->size + available) room *= 2;
+            char *grown = into->data ? (char *)HeapReAlloc(GetProcessHeap(), 0, into->data, room)
+                                     : (char *)HeapAlloc(GetProcessHeap(), 0, room);
+            if (!grown) return 0;
+            into->data = grown;
+            into->room = room;
+        }
+        DWORD got = 0;
+        if (!ReadFile(pipe, into->data + into->size, available, &got, NULL) || !got) return 0;
+        into->size += got;
+        available -= got;
+    }
+    return 1;
+}
+
+static void TakeLines(LmrTestHost *host, Bytes *pending) {
+    size_t start = 0;
+    for (size_t i = 0; i < pending->size; ++i) {
+        if (pending->data[i] != '\n') continue;
+        AddReport(host, pending->data + start, i - start);
+        start = i + 1;
+    }
+    memmove(pending->data, pending->data + start, pending->size - start);
+    pending->size -= start;
+}
+
+static void KeepErrorOutput(LmrTestHost *host, Bytes *errors) {
+    EnterCriticalSection(&host->lock);
+    size_t room = StderrKept - host->errorLength;
+    size_t n = errors->size < room ? errors->size : room;
+    memcpy(host->errorOutput + host->errorLength, errors->data, n);
+    host->errorLength += n;
+    host->errorOutput[host->errorLength] = '\0';
+    LeaveCriticalSection(&host->lock);
+    errors->size = 0;
+}
+
+static DWORD WINAPI ReadReports(void *parameter) {
+    LmrTestHost *host = (LmrTestHost *)parameter;
+    Bytes out = {0}, errors = {0};
+    int outOpen = 1, errorsOpen = 1;
+    for (;;) {
+        int ended = WaitForSingleObject(host->child.process, ReaderTickMs) == WAIT_OBJECT_0;
+        /* After the end, one more read takes what the host wrote last. */
+        if (outOpen) outOpen = ReadAvailable(host->child.stdoutRead, &out);
+        if (errorsOpen) errorsOpen = ReadAvailable(host->child.stderrRead, &errors);
+        TakeLines(host, &out);
+        KeepErrorOutput(host, &errors);
+        if (ended) break;
+    }
+    if (out.size) AddReport(host, out.data, out.size);
+    HeapFree(GetProcessHeap(), 0, out.data);
+    HeapFree(GetProcessHeap(), 0, errors.data);
+
+    DWORD code = 0;
+    GetExitCodeProcess(host->child.process, &code);
+    EnterCriticalSection(&host->lock);
+    host->ended = 1;
+    host->exitCode = (int)code;
+    WakeAllConditionVariable(&host->changed);
+    LeaveCriticalSection(&host->lock);
+    return 0;
+}
+
+/* ---- Set-up ---- */
+
+LmrTestHost *LmrTestHostCreate(void) {
+    LmrTestHost *host = (LmrTestHost *)HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, sizeof *host);
+    if (!host) return NULL;
+    InitializeCriticalSection(&host->lock);
+    InitializeCriticalSection(&host->sendLock);
+    InitializeConditionVariable(&host->changed);
+    host->exitCode = -1;
+    return host;
+}
+
+static int OneLine(const char *text) { return !strchr(text, '\n') && !strchr(text, '\r'); }
+
+int LmrTestHostSetHostPath(LmrTestHost *host, const char *path) {
+    if (!host) return LMR_TH_INVALID_ARGUMENT;
+    if (!path || host->started) return Fail(host, LMR_TH_INVALID_ARGUMENT, "the host path is set before the start");
+    char *copy = CopyText(path);
+    if (!copy) return Fail(host, LMR_TH_INVALID_ARGUMENT, "out of memory");
+    HeapFree(GetProcessHeap(), 0, host->hostPath);
+    host->hostPath = copy;
+    return LMR_TH_OK;
+}
+
+int LmrTestHostAddScriptLine(LmrTestHost *host, const char *line) {
+    if (!host) return LMR_TH_INVALID_ARGUMENT;
+    if (!line || host->started)
+        return Fail(host, LMR_TH_INVALID_ARGUMENT, "start script lines are added before the start");
+    if (!OneLine(line)) return Fail(host, LMR_TH_INVALID_ARGUMENT, "a script line holds a line end");
+    char *copy = CopyText(line);
+    if (!copy || !Grow((void **)&host->lines, &host->lineRoom, host->lineCount + 1, sizeof *host->lines)) {
+        HeapFree(GetProcessHeap(), 0, copy);
+        return Fail(host, LMR_TH_INVALID_ARGUMENT, "out of memory");
+    }
+    host->lines[host->lineCount++] = copy;
+    return LMR_TH_OK;
+}
+
+/* ---- Start ---- */
+
+/* The host's words on stderr, for a message: its first line, if any. */
+static const char *ErrorOutputLine(LmrTestHost *host, char *line, size_t room) {
+    EnterCriticalSection(&host->lock);
+    size_t n = strcspn(host->errorOutput, "\r\n");
+    if (n >= room) n = room - 1;
+    memcpy(line, host->errorOutput, n);
+    line[n] = '\0';
+    LeaveCriticalSection(&host->lock);
+    return line;
+}
+
+/* The host ended before it was up: its exit code says why, when it is
+ * the host's own (its messages start with its name). */
+static int StartFailure(LmrTestHost *host, int exitCode) {
+    char said[512];
+    ErrorOutputLine(host, said, sizeof said);
+    int hostSaid = strncmp(said, "lmrhost: ", 9) == 0;
+    if (hostSaid && exitCode == 2) return Fail(host, LMR_TH_BAD_SCRIPT, "the host refused its start script: %s", said);
+    if (hostSaid && exitCode == 3)
+        return Fail(host, LMR_TH_HOST_RUNNING,
+                    "another host is already running in this session (lmrhost exit code 3): "
+                    "stop it, or the other test host, first");
+    return Fail(host, LMR_TH_CANNOT_START, "the host ended before it was up (exit code %d)%s%s", exitCode,
+                *said ? ": " : "", said);
+}
+
+static void JoinReader(LmrTestHost *host) {
+    /* Bounded: the reader polls and never blocks, and ends as soon as the
+     * process has. */
+    WaitForSingleObject(host->reader, INFINITE);
+    CloseHandle(host->reader);
+    host->reader = NULL;
+    CloseHostChild(&host->child);
+    host->joined = 1;
+}
+
+static void TerminateHost(LmrTestHost *host) {
+    TerminateProcess(host->child.process, 255);
+    WaitForSingleObject(host->child.process, 5000);
+    host->forced = 1;
+}
+
+int LmrTestHostStart(LmrTestHost *host, unsigned int timeoutMs) {
+    if (!host) return LMR_TH_INVALID_ARGUMENT;
+    if (host->started) return Fail(host, LMR_TH_INVALID_ARGUMENT, "this test host was started already");
+    wchar_t path[MAX_PATH + 1];
+    if (!FindHostProgram(host->hostPath, path, MAX_PATH + 1, host->message, sizeof host->message))
+        return LMR_TH_HOST_NOT_FOUND;
+    if (!LaunchHost(path, host->lines, host->lineCount, InputPipeRoom, &host->child, host->message,
+                    sizeof host->message))
+        return LMR_TH_CANNOT_START;
+    host->started = 1;
+    host->reader = CreateThread(NULL, 0, ReadReports, host, 0, NULL);
+    if (!host->reader) {
+        TerminateProcess(host->child.process, 255);
+        CloseHostChild(&host->child);
+        host->joined = 1;
+        return Fail(host, LMR_TH_CANNOT_START, "cannot start the report reader (error %lu)",
+                    (unsigned long)GetLastError());
+    }
+
+    ULONGLONG deadline = DeadlineAfter(timeoutMs);
+    EnterCriticalSection(&host->lock);
+    while (!host->up && !host->ended && WaitForChange(host, deadline)) {
+    }
+    int up = host->up, ended = host->ended, exitCode = host->exitCode;
+    LeaveCriticalSection(&host->lock);
+    if (up) return LMR_TH_OK;
+    if (!ended) TerminateHost(host);
+    JoinReader(host);
+    if (ended) return StartFailure(host, exitCode);
+    return Fail(host, LMR_TH_CANNOT_START, "the host was not up within %u ms", timeoutMs);
+}
+
+/* ---- While it runs ---- */
+
+/* Why nothing more can come; called with `lock` held once the host has
+ * ended or was never started. */
+static int EndedResult(LmrTestHost *host) {
+    if (!host->started || !host->up) return Fail(host, LMR_TH_NOT_RUNNING, "the host is not running");
+    if (host->forced) return Fail(host, LMR_TH_NOT_RUNNING, "the host was stopped");
+    if (host->stoppedReport && host->exitCode == 0) return Fail(host, LMR_TH_NOT_RUNNING, "the host has stopped");
+    return Fail(host, LMR_TH_HOST_ENDED, "the host ended unexpectedly (exit code %d, 0x%08X)%s", host->exitCode,
+                (unsigned)host->exitCode, host->stoppedReport ? "" : " without reporting 'stopped'");
+}
+
+static int Running(LmrTestHost *host) { return host->started && !host->ended; }
+
+/* Writes one line to the host's input; its answer will be answer number
+ * *ordinal (from 1). */
+static int WriteLine(LmrTestHost *host, const char *line, unsigned int *ordinal) {
+    size_t n = strlen(line);
+    char *text = (char *)HeapAlloc(GetProcessHeap(), 0, n + 1);
+    if (!text) return 0;
+    memcpy(text, line, n);
+    text[n] = '\n';
+    EnterCriticalSection(&host->sendLock);
+    DWORD written = 0;
+    int ok = host->child.stdinWrite && WriteFile(host->child.stdinWrite, text, (DWORD)(n + 1), &written, NULL) &&
+             written == n + 1;
+    if (ok) {
+        EnterCriticalSection(&host->lock);
+        *ordinal = ++host->linesSent;
+        LeaveCriticalSection(&host->lock);
+    }
+    LeaveCriticalSection(&host->sendLock);
+    HeapFree(GetProcessHeap(), 0, text);
+    return ok;
+}
+
+int LmrTestHostSend(LmrTestHost *host, const char *line, unsigned int timeoutMs) {
+    if (!host) return LMR_TH_INVALID_ARGUMENT;
+    if (!line || !OneLine(line)) return Fail(host, LMR_TH_INVALID_ARGUMENT, "a script line is one line of text");
+    ULONGLONG deadline = DeadlineAfter(timeoutMs);
+    EnterCriticalSection(&host->lock);
+    int running = Running(host);
+    int result = running ? LMR_TH_OK : EndedResult(host);
+    LeaveCriticalSection(&host->lock);
+    if (!running) return result;
+    unsigned int ordinal;
+    if (!WriteLine(host, line, &ordinal)) {
+        EnterCriticalSection(&host->lock);
+        result = host->ended ? EndedResult(host) : Fail(host, LMR_TH_HOST_ENDED, "cannot write to the host's input");
+        LeaveCriticalSection(&host->lock);
+        return result;
+    }
+    EnterCriticalSection(&host->lock);
+    while (host->answerCount < ordinal && !host->ended && WaitForChange(host, deadline)) {
+    }
+    if (host->answerCount >= ordinal) {
+        const LmrReport *answer = host->reports[host->answers[ordinal - 1]];
+        result = answer->kind == LMR_REPORT_APPLIED ? LMR_TH_OK
+                                                    : Fail(host, LMR_TH_BAD_SCRIPT, "%s", answer->message);
+    } else if (host->ended) {
+        result = EndedResult(host);
+    } else {
+        result = Fail(host, LMR_TH_TIMEOUT, "the host did not answer '%s' within %u ms", line, timeoutMs);
+    }
+    LeaveCriticalSection(&host->lock);
+    return result;
+}
+
+unsigned int LmrTestHostReportCount(LmrTestHost *host) {
+    if (!host) return 0;
+    EnterCriticalSection(&host->lock);
+    unsigned int count = host->count;
+    LeaveCriticalSection(&host->lock);
+    return count;
+}
+
+const LmrReport *LmrTestHostReport(LmrTestHost *host, unsigned int index) {
+    if (!host) return NULL;
+    EnterCriticalSection(&host->lock);
+    const LmrReport *report = index < host->count ? host->reports[index] : NULL;
+    LeaveCriticalSection(&host->lock);
+    return report;
+}
+
+int LmrTestHostWaitFor(LmrTestHost *host, LmrReportMatch match, void *context, unsigned int from,
+                       unsigned int timeoutMs, const LmrReport **found) {
+    if (found) *found = NULL;
+    if (!host) return LMR_TH_INVALID_ARGUMENT;
+    if (!match) return Fail(host, LMR_TH_INVALID_ARGUMENT, "no match function");
+    ULONGLONG deadline = DeadlineAfter(timeoutMs);
+    int result = -1;
+    EnterCriticalSection(&host->lock);
+    unsigned int next = from;
+    while (result < 0) {
+        for (; next < host->count; ++next) {
+            if (!match(host->reports[next], context)) continue;
+            if (found) *found = host->reports[next];
+            result = LMR_TH_OK;
+            break;
+        }
+        if (result >= 0) break;
+        if (!Running(host)) result = EndedResult(host);
+        else if (!WaitForChange(host, deadline))
+            result = Fail(host, LMR_TH_TIMEOUT, "no matching report within %u ms (%u reports so far)", timeoutMs,
+                          host->count);
+    }
+    LeaveCriticalSection(&host->lock);
+    return result;
+}
+
+static int IsSpeechWith(const LmrReport *report, void *part) {
+    return report->kind == LMR_REPORT_SPEECH && report->current && strstr(report->text, (const char *)part);
+}
+
+int LmrTestHostWaitForSpeech(LmrTestHost *host, const char *part, unsigned int from, unsigned int timeoutMs,
+                             const LmrReport **found) {
+    if (host && !part) return Fail(host, LMR_TH_INVALID_ARGUMENT, "no text to wait for");
+    int result = LmrTestHostWaitFor(host, IsSpeechWith, (void *)part, from, timeoutMs, found);
+    if (result == LMR_TH_TIMEOUT)
+        result = Fail(host, result, "no speech containing '%s' within %u ms", part, timeoutMs);
+    return result;
+}
+
+static int IsKind(const LmrReport *report, void *kind) { return report->kind == *(const LmrReportKind *)kind; }
+
+int LmrTestHostWaitForKind(LmrTestHost *host, LmrReportKind kind, unsigned int from, unsigned int timeoutMs,
+                           const LmrReport **found) {
+    return LmrTestHostWaitFor(host, IsKind, &kind, from, timeoutMs, found);
+}
+
+/* ---- The end ---- */
+
+int LmrTestHostStop(LmrTestHost *host, unsigned int timeoutMs) {
+    if (!host) return LMR_TH_INVALID_ARGUMENT;
+    /* Start has returned: `up` is settled. */
+    if (!host->started || !host->up) return Fail(host, LMR_TH_NOT_RUNNING, "the host is not running");
+    if (!host->joined) {
+        EnterCriticalSection(&host->lock);
+        int ended = host->ended;
+        LeaveCriticalSection(&host->lock);
+        unsigned int ordinal;
+        if (!ended) WriteLine(host, "quit", &ordinal);
+        if (WaitForSingleObject(host->child.process, timeoutMs) != WAIT_OBJECT_0) TerminateHost(host);
+        JoinReader(host);
+    }
+    if (host->forced) return Fail(host, LMR_TH_STOP_FORCED, "the host did not end within %u ms and was terminated",
+                                  timeoutMs);
+    EnterCriticalSection(&host->lock);
+    int result = host->stoppedReport && host->exitCode == 0 ? LMR_TH_OK : EndedResult(host);
+    LeaveCriticalSection(&host->lock);
+    return result;
+}
+
+int LmrTestHostExitCode(LmrTestHost *host) {
+    if (!host) return -1;
+    EnterCriticalSection(&host->lock);
+    int code = host->ended ? host->exitCode : -1;
+    LeaveCriticalSection(&host->lock);
+    return code;
+}
+
+const char *LmrTestHostMessage(LmrTestHost *host) { return host ? host->message : "no test host"; }
+
+void LmrTestHostClose(LmrTestHost *host) {
+    if (!host) return;
+    if (host->started && !host->joined) LmrTestHostStop(host, 5000);
+    for (unsigned int i = 0; i < host->count; ++i) FreeReport(host->reports[i]);
+    for (unsigned int i = 0; i < host->lineCount; ++i) HeapFree(GetProcessHeap(), 0, host->lines[i]);
+    HeapFree(GetProcessHeap(), 0, host->reports);
+    HeapFree(GetProcessHeap(), 0, host->answers);
+    HeapFree(GetProcessHeap(), 0, host->lines);
+    HeapFree(GetProcessHeap(), 0, host->hostPath);
+    DeleteCriticalSection(&host->lock);
+    DeleteCriticalSection(&host->sendLock);
+    HeapFree(GetProcessHeap(), 0, host);
+}

@@ -1,0 +1,142 @@
+// lmrhost --expect FILE as a CI script runs it: the host ends by itself,
+// with 0 once the expectations are met and 4 naming the missing ones.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "TestHostSupport.h"
+#include "kit/ToolRun.h"
+#include "support/Process.h"
+#include "support/Timing.h"
+
+namespace {
+
+std::string TempFile(const char *name, const std::string &content) {
+    char dir[MAX_PATH];
+    GetTempPathA(MAX_PATH, dir);
+    std::string path = std::string(dir) + name;
+    std::ofstream(path, std::ios::binary) << content;
+    return path;
+}
+
+// Reads the host's reports until `until` appears or it has ended.
+bool ReadUntil(ChildProcess &host, std::string &out, const char *until, DWORD timeoutMs) {
+    for (DWORD waited = 0; waited < timeoutMs; waited += 10) {
+        ReadAvailable(host.stdoutRead, out);
+        if (out.find(until) != std::string::npos) return true;
+        if (WaitForSingleObject(host.process, 10) == WAIT_OBJECT_0) {
+            ReadAvailable(host.stdoutRead, out);
+            return out.find(until) != std::string::npos;
+        }
+    }
+    return false;
+}
+
+std::vector<std::string> LinesWith(const std::string &text, const std::string &part) {
+    std::vector<std::string> lines;
+    for (size_t at = 0, end; at < text.size(); at = end + 1) {
+        end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(at, end - at);
+        if (Contains(line, part)) lines.push_back(line);
+    }
+    return lines;
+}
+
+constexpr const char *Quit = "<quit on stdin>";
+
+// The cases that leave something missing end the host with quit once the
+// client is done, so that no case depends on how fast the client runs; the
+// time-out has a test of its own.
+struct ExpectCase {
+    const char *name;
+    std::string file;
+    std::vector<std::string> calls;  // lmrclient arguments, or Quit
+    int exitCode;
+    size_t met;
+    std::vector<std::string> missing;  // the ends of the missing expectations, in order
+};
+
+}  // namespace
+
+TEST(HostExpectations, EndWithZeroWhenMetAndNameWhatIsMissing) {
+    const std::vector<ExpectCase> cases = {
+        {"listed, all met", "speech File saved\nletter 65\nstop 3\n",
+         {"say \"File saved now\"", "letter 65", "stop 3"}, 0, 3, {}},
+        {"listed, out of order", "stop\nspeech Hello\n", {"say Hello", "stop", Quit}, 4, 1,
+         {":2: speech Hello"}},
+        {"any order", "order any\nstop\nspeech Hello\n", {"say Hello", "stop"}, 0, 2, {}},
+        {"one request meets one expectation", "order any\nspeech Hi\nspeech Hi\n", {"say Hi", Quit}, 4, 1,
+         {":3: speech Hi"}},
+        {"a stop with another value", "# the value matters\nstop 5\n", {"stop 4", Quit}, 4, 0,
+         {":2: stop 5"}},
+        {"the host ends first", "speech A\nletter 66\nstop\n", {"say A", Quit}, 4, 1,
+         {":2: letter 66", ":3: stop"}},
+    };
+    for (const ExpectCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string file = TempFile("lmrhost-expect.txt", c.file);
+        ChildProcess host = StartChild("\"" + BinPath("lmrhost.exe") + "\" --json --expect \"" + file + "\"", true);
+        std::string out;
+        ASSERT_TRUE(ReadUntil(host, out, "\"started\"", 30000)) << out;
+        for (const std::string &call : c.calls) {
+            if (call == Quit) {
+                DWORD written;
+                WriteFile(host.stdinWrite, "quit\n", 5, &written, nullptr);
+            } else {
+                EXPECT_EQ(0, RunClient(call)) << call;
+            }
+        }
+        EXPECT_TRUE(ReadUntil(host, out, "\"stopped\"", 10000)) << out;
+        EXPECT_EQ(c.exitCode, WaitChild(host, 5000)) << out;
+        ReadAvailable(host.stdoutRead, out);
+        CloseChild(host);
+        std::vector<std::string> missing = LinesWith(out, "\"event\":\"missing\"");
+        ASSERT_EQ(c.missing.size(), missing.size()) << out;
+        for (size_t i = 0; i < missing.size(); ++i)
+            EXPECT_TRUE(Contains(missing[i], c.missing[i] + "\"}")) << missing[i];
+        EXPECT_EQ(c.met, LinesWith(out, "\"event\":\"met\"").size()) << out;
+    }
+}
+
+struct BadFileCase {
+    const char *content;  // null: no file
+    const char *message;
+};
+
+TEST(HostExpectations, ABadFileStopsTheStartNamingItsLine) {
+    const BadFileCase cases[] = {
+        {"speech Hi\nspeak Hi\n", "lmrhost-bad-expect.txt:2: unknown expectation 'speak'"},
+        {"timeout soon\n", "lmrhost-bad-expect.txt:1: 'timeout' takes MS"},
+        {"letter A\n", "lmrhost-bad-expect.txt:1: 'letter' takes CHAR"},
+        {"order sometimes\n", "lmrhost-bad-expect.txt:1: 'order' takes listed or any"},
+        {"# nothing\n\n", "holds no expectation"},
+        {nullptr, "cannot open expectations"},
+    };
+    for (const BadFileCase &c : cases) {
+        SCOPED_TRACE(c.message);
+        std::string file = c.content ? TempFile("lmrhost-bad-expect.txt", c.content) : BinPath("no-such-file.txt");
+        ToolRun run = RunTool(ToolCommand("lmrhost.exe", "--expect \"" + file + "\""));
+        EXPECT_EQ(2, run.exitCode);
+        EXPECT_TRUE(Contains(run.err, c.message)) << run.err;
+        EXPECT_FALSE(Contains(run.out, "started")) << run.out;
+    }
+}
+
+TEST(HostExpectations, TheTimeOutEndsTheHostAndListsWhatIsMissing) {
+    std::string file = TempFile("lmrhost-expect-timeout.txt", "speech never said\nstop\ntimeout 700\n");
+    Clock::time_point start = Clock::now();
+    ToolRun run = RunTool(ToolCommand("lmrhost.exe", "--expect \"" + file + "\""));
+    long long took = ElapsedMs(start);
+    EXPECT_EQ(4, run.exitCode) << run.out << run.err;
+    EXPECT_GE(took, 700);
+    EXPECT_LT(took, 15000);
+    EXPECT_TRUE(Contains(run.err, "2 of 2 expectations not met within 700 ms")) << run.err;
+    EXPECT_TRUE(Contains(run.err, "lmrhost-expect-timeout.txt:1: speech never said")) << run.err;
+    EXPECT_TRUE(Contains(run.err, "lmrhost-expect-timeout.txt:2: stop")) << run.err;
+    EXPECT_TRUE(Contains(run.out, "missing ")) << run.out;
+}

@@ -1,0 +1,290 @@
+// The test-host library against the real host and DLL: every report kind
+// read into its fields, the errors it names, waits that end in time, a host
+// that dies under it, and a second helper refused.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "TestHostSupport.h"
+#include "kit/ToolRun.h"
+#include "support/Process.h"
+#include "support/Timing.h"
+
+namespace {
+
+TestHost StartedHost(const std::vector<std::string> &script = {}) {
+    TestHost host = NewTestHost(script);
+    int result = LmrTestHostStart(host.get(), StartTimeoutMs);
+    EXPECT_EQ(LMR_TH_OK, result) << LmrTestHostMessage(host.get());
+    return host;
+}
+
+const LmrReport *Next(LmrTestHost *host, LmrReportKind kind, unsigned from) {
+    const LmrReport *found = nullptr;
+    int result = LmrTestHostWaitForKind(host, kind, from, 10000, &found);
+    EXPECT_EQ(LMR_TH_OK, result) << LmrTestHostMessage(host);
+    return found;
+}
+
+bool Contains(const char *text, const char *part) { return std::strstr(text, part) != nullptr; }
+
+}  // namespace
+
+// The client's calls in turn, each waited for from the report after the
+// last, so the order is checked with the fields.
+TEST(TestHostReports, EachKindArrivesInOrderWithItsFields) {
+    TestHost host = StartedHost({"reply attribute 7 words=42,1,2,4294967295", "reply get-status 5 silent",
+                                 "reading 66 B\\u00E9e", "speaking 3"});
+    LmrTestHost *h = host.get();
+    const LmrReport *started = LmrTestHostReport(h, 0);
+    ASSERT_TRUE(started);
+    EXPECT_EQ(LMR_REPORT_STARTED, started->kind);
+    EXPECT_NE(0u, started->window);
+    EXPECT_NE(0u, started->pid);
+
+    // Quotes, a backslash, a control character, and characters of two,
+    // three and four UTF-8 bytes, one of them beyond the UTF-16 plane.
+    const std::string text = "say \"it\" \\ \xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80 tab\tend";
+    ASSERT_EQ(0, RunClient("say --param1 5 --param2 6 --param3 4294967295 --flags 0x100 \"say \\\"it\\\" \\ "
+                           "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80 tab\tend\""));
+    const LmrReport *speech = Next(h, LMR_REPORT_SPEECH, 1);
+    ASSERT_TRUE(speech);
+    EXPECT_STREQ(text.c_str(), speech->text);
+    // In UTF-16 units, where the character beyond the plane takes two.
+    EXPECT_EQ((unsigned)MultiByteToWideChar(CP_UTF8, 0, text.data(), (int)text.size(), nullptr, 0),
+              speech->length);
+    EXPECT_EQ(1u, speech->current);
+    EXPECT_EQ(5u, speech->param1);
+    EXPECT_EQ(6u, speech->param2);
+    EXPECT_EQ(0xFFFFFFFFu, speech->param3);
+    EXPECT_EQ(0x100u, speech->flags & 0x100u);
+    EXPECT_EQ(speech->lparam, speech->requestId);
+    EXPECT_STREQ("speech", speech->event);
+
+    ASSERT_EQ(0, RunClient("letter 65 7"));
+    const LmrReport *letter = Next(h, LMR_REPORT_LETTER, speech->index + 1);
+    ASSERT_TRUE(letter);
+    EXPECT_EQ(65u, letter->character);
+    EXPECT_EQ(7u, letter->value);
+    EXPECT_STREQ("A", letter->letter);
+
+    ASSERT_EQ(0, RunClient("reading 66"));
+    const LmrReport *reading = Next(h, LMR_REPORT_READING, letter->index + 1);
+    ASSERT_TRUE(reading);
+    EXPECT_EQ(66u, reading->character);
+    EXPECT_STREQ("B\xC3\xA9" "e", reading->reading);
+    EXPECT_STREQ("answer", reading->mode);
+    EXPECT_EQ(3u, reading->length);
+
+    ASSERT_EQ(0, RunClient("attribute 7"));
+    const LmrReport *answered = Next(h, LMR_REPORT_COMMAND, reading->index + 1);
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(1000u, answered->command);
+    EXPECT_EQ(7u, answered->param2);
+    EXPECT_EQ(1u, answered->replied);
+    EXPECT_EQ(0u, answered->replyStatus);
+    const unsigned replyWords[4] = {42, 1, 2, 0xFFFFFFFFu};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(replyWords[i], answered->replyWords[i]) << "word " << i;
+
+    RunClient("--reply-timeout 200 status 5 11");
+    const LmrReport *unanswered = Next(h, LMR_REPORT_COMMAND, answered->index + 1);
+    ASSERT_TRUE(unanswered);
+    EXPECT_EQ(1002u, unanswered->command);
+    EXPECT_EQ(11u, unanswered->param1);
+    EXPECT_EQ(0u, unanswered->replied);
+
+    ASSERT_EQ(0, RunClient("subscribe 3 4"));
+    const LmrReport *subscribe = Next(h, LMR_REPORT_SUBSCRIBE, unanswered->index + 1);
+    ASSERT_TRUE(subscribe);
+    EXPECT_EQ(3u, subscribe->lparam);
+    EXPECT_EQ(4u, subscribe->wparam);
+
+    ASSERT_EQ(0, RunClient("speaking"));
+    const LmrReport *speaking = Next(h, LMR_REPORT_SPEAKING, subscribe->index + 1);
+    ASSERT_TRUE(speaking);
+    EXPECT_EQ(3u, speaking->answer);
+
+    ASSERT_EQ(0, RunClient("stop 9"));
+    const LmrReport *stop = Next(h, LMR_REPORT_STOP, speaking->index + 1);
+    ASSERT_TRUE(stop);
+    EXPECT_EQ(9u, stop->lparam);
+
+    EXPECT_EQ(LMR_TH_OK, LmrTestHostSend(h, "speaking 0", 10000)) << LmrTestHostMessage(h);
+    const LmrReport *applied = Next(h, LMR_REPORT_APPLIED, stop->index + 1);
+    ASSERT_TRUE(applied);
+    EXPECT_STREQ("speaking 0", applied->line);
+
+    EXPECT_EQ(LMR_TH_OK, LmrTestHostStop(h, 10000)) << LmrTestHostMessage(h);
+    EXPECT_EQ(0, LmrTestHostExitCode(h));
+    unsigned count = LmrTestHostReportCount(h);
+    ASSERT_GT(count, applied->index);
+    EXPECT_EQ(LMR_REPORT_STOPPED, LmrTestHostReport(h, count - 1)->kind);
+    for (unsigned i = 0; i < count; ++i) EXPECT_EQ(i, LmrTestHostReport(h, i)->index);
+}
+
+TEST(TestHostReports, WaitsFindLaterReportsFromTheGivenIndex) {
+    TestHost host = StartedHost();
+    LmrTestHost *h = host.get();
+    ASSERT_EQ(0, RunClient("say \"File saved\""));
+    ASSERT_EQ(0, RunClient("say \"File saved again\""));
+    const LmrReport *first = nullptr, *second = nullptr;
+    ASSERT_EQ(LMR_TH_OK, LmrTestHostWaitForSpeech(h, "File saved", 0, 10000, &first)) << LmrTestHostMessage(h);
+    ASSERT_EQ(LMR_TH_OK, LmrTestHostWaitForSpeech(h, "File saved", first->index + 1, 10000, &second))
+        << LmrTestHostMessage(h);
+    EXPECT_STREQ("File saved", first->text);
+    EXPECT_STREQ("File saved again", second->text);
+    EXPECT_EQ(LMR_TH_TIMEOUT, LmrTestHostWaitForSpeech(h, "File saved", second->index + 1, 200, nullptr));
+    EXPECT_TRUE(Contains(LmrTestHostMessage(h), "File saved")) << LmrTestHostMessage(h);
+}
+
+struct StartErrorCase {
+    const char *name;
+    std::string hostPath;  // "" for the default search
+    std::vector<std::string> script;
+    unsigned timeoutMs;
+    int result;
+    const char *message;  // a part of the message
+};
+
+TEST(TestHostErrors, StartFailuresNameTheirCause) {
+    char system[MAX_PATH];
+    GetSystemDirectoryA(system, MAX_PATH);
+    const std::vector<StartErrorCase> cases = {
+        {"no such file", BinPath("no-such-host.exe"), {}, 5000, LMR_TH_HOST_NOT_FOUND, "no-such-host.exe"},
+        {"bad start line", "", {"speaking 1", "speaking soon"}, StartTimeoutMs, LMR_TH_BAD_SCRIPT, "-e #2"},
+        {"a program that ends at once", BinPath("lmrclient.exe"), {}, 10000, LMR_TH_CANNOT_START, "exit code"},
+        // It waits on its input and reports nothing: the start gives up.
+        {"a program that never comes up", std::string(system) + "\\cmd.exe", {}, 1500, LMR_TH_CANNOT_START,
+         "not up within 1500 ms"},
+    };
+    for (const StartErrorCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestHost host = NewTestHost(c.script);
+        if (!c.hostPath.empty()) {
+            ASSERT_EQ(LMR_TH_OK, LmrTestHostSetHostPath(host.get(), c.hostPath.c_str()));
+        }
+        Clock::time_point start = Clock::now();
+        EXPECT_EQ(c.result, LmrTestHostStart(host.get(), c.timeoutMs));
+        EXPECT_LT(ElapsedMs(start), (long long)c.timeoutMs + 3000);
+        EXPECT_TRUE(Contains(LmrTestHostMessage(host.get()), c.message)) << LmrTestHostMessage(host.get());
+        EXPECT_EQ(LMR_TH_NOT_RUNNING, LmrTestHostSend(host.get(), "speaking 1", 1000));
+        EXPECT_EQ(LMR_TH_NOT_RUNNING, LmrTestHostStop(host.get(), 1000));
+    }
+}
+
+TEST(TestHostErrors, MisuseIsRefusedAndARefusedLineChangesNothing) {
+    TestHost idle = NewTestHost();
+    EXPECT_EQ(LMR_TH_NOT_RUNNING, LmrTestHostSend(idle.get(), "speaking 1", 1000));
+    EXPECT_EQ(LMR_TH_NOT_RUNNING, LmrTestHostWaitForKind(idle.get(), LMR_REPORT_SPEECH, 0, 1000, nullptr));
+    EXPECT_EQ(LMR_TH_NOT_RUNNING, LmrTestHostStop(idle.get(), 1000));
+    EXPECT_EQ(LMR_TH_INVALID_ARGUMENT, LmrTestHostAddScriptLine(idle.get(), "speaking 1\nquit"));
+    EXPECT_EQ(LMR_TH_INVALID_ARGUMENT, LmrTestHostSend(nullptr, "speaking 1", 1000));
+
+    TestHost host = StartedHost({"speaking 4"});
+    LmrTestHost *h = host.get();
+    EXPECT_EQ(LMR_TH_INVALID_ARGUMENT, LmrTestHostAddScriptLine(h, "speaking 1"));
+    EXPECT_EQ(LMR_TH_INVALID_ARGUMENT, LmrTestHostStart(h, 1000));
+    EXPECT_EQ(LMR_TH_INVALID_ARGUMENT, LmrTestHostSend(h, "speaking 1\nquit", 1000));
+    EXPECT_EQ(LMR_TH_BAD_SCRIPT, LmrTestHostSend(h, "speaking 1 hang=never", 10000));
+    EXPECT_TRUE(Contains(LmrTestHostMessage(h), "stdin:1")) << LmrTestHostMessage(h);
+    ASSERT_EQ(0, RunClient("speaking"));
+    const LmrReport *speaking = Next(h, LMR_REPORT_SPEAKING, 0);
+    ASSERT_TRUE(speaking);
+    EXPECT_EQ(4u, speaking->answer);
+    // The answers still pair with their lines after a refusal.
+    EXPECT_EQ(LMR_TH_OK, LmrTestHostSend(h, "speaking 2", 10000)) << LmrTestHostMessage(h);
+    EXPECT_EQ(LMR_TH_BAD_SCRIPT, LmrTestHostSend(h, "bogus", 10000));
+    EXPECT_TRUE(Contains(LmrTestHostMessage(h), "stdin:3")) << LmrTestHostMessage(h);
+}
+
+// The host's window thread applies script lines; while it is held by a
+// speaking query that hangs, nothing it is asked answers, and each wait
+// must still end at its time-out.
+TEST(TestHostWaits, EndAtTheirTimeOutsWhileTheHostHangs) {
+    TestHost host = StartedHost({"speaking 1 hang=8000"});
+    LmrTestHost *h = host.get();
+    HWND window = (HWND)(LONG_PTR)(LONG)LmrTestHostReport(h, 0)->window;
+    ChildProcess client = StartChild(BinPath("lmrclient.exe") + " --reply-timeout 10000 speaking", false);
+    // The query has reached the window once a message to it goes unanswered.
+    bool busy = false;
+    for (Clock::time_point start = Clock::now(); !busy && ElapsedMs(start) < 10000; Sleep(20)) {
+        DWORD_PTR result;
+        busy = !SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 50, &result);
+    }
+    ASSERT_TRUE(busy) << "the speaking query did not hold the host's window";
+
+    struct Wait {
+        const char *name;
+        unsigned timeoutMs;
+        int (*run)(LmrTestHost *, unsigned);
+    };
+    const Wait waits[] = {
+        {"script line", 400, [](LmrTestHost *t, unsigned ms) { return LmrTestHostSend(t, "speaking 0", ms); }},
+        {"speech", 300,
+         [](LmrTestHost *t, unsigned ms) { return LmrTestHostWaitForSpeech(t, "never said", 0, ms, nullptr); }},
+        {"zero time-out", 0,
+         [](LmrTestHost *t, unsigned ms) { return LmrTestHostWaitForKind(t, LMR_REPORT_STOP, 0, ms, nullptr); }},
+    };
+    for (const Wait &w : waits) {
+        SCOPED_TRACE(w.name);
+        Clock::time_point start = Clock::now();
+        EXPECT_EQ(LMR_TH_TIMEOUT, w.run(h, w.timeoutMs)) << LmrTestHostMessage(h);
+        long long took = ElapsedMs(start);
+        EXPECT_GE(took + 20, (long long)w.timeoutMs);
+        EXPECT_LT(took, (long long)w.timeoutMs + 1500);
+    }
+    // The quit cannot be applied either: the stop ends it by force.
+    Clock::time_point start = Clock::now();
+    EXPECT_EQ(LMR_TH_STOP_FORCED, LmrTestHostStop(h, 500)) << LmrTestHostMessage(h);
+    EXPECT_LT(ElapsedMs(start), 3000);
+    EXPECT_NE(-1, LmrTestHostExitCode(h));
+    WaitChild(client, 15000);
+    CloseChild(client);
+}
+
+TEST(TestHostEnd, AHostKilledUnderAWaitIsReportedAtOnce) {
+    TestHost host = StartedHost();
+    LmrTestHost *h = host.get();
+    DWORD pid = LmrTestHostReport(h, 0)->pid;
+    HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid);
+    ASSERT_TRUE(process) << "cannot open the host, pid " << pid;
+    std::thread killer([process] {
+        Sleep(500);
+        TerminateProcess(process, 77);
+    });
+    Clock::time_point start = Clock::now();
+    EXPECT_EQ(LMR_TH_HOST_ENDED, LmrTestHostWaitForSpeech(h, "never said", 0, 20000, nullptr));
+    EXPECT_LT(ElapsedMs(start), 5000);
+    killer.join();
+    CloseHandle(process);
+    EXPECT_TRUE(Contains(LmrTestHostMessage(h), "exit code 77")) << LmrTestHostMessage(h);
+    EXPECT_EQ(77, LmrTestHostExitCode(h));
+    EXPECT_EQ(LMR_TH_HOST_ENDED, LmrTestHostSend(h, "speaking 1", 5000));
+    EXPECT_EQ(LMR_TH_HOST_ENDED, LmrTestHostStop(h, 5000));
+    // What came before the end stays readable.
+    EXPECT_EQ(LMR_REPORT_STARTED, LmrTestHostReport(h, 0)->kind);
+}
+
+TEST(TestHostEnd, ASecondHelperIsRefusedAndTheFirstRunsOn) {
+    TestHost first = StartedHost();
+    TestHost second = NewTestHost();
+    EXPECT_EQ(LMR_TH_HOST_RUNNING, LmrTestHostStart(second.get(), StartTimeoutMs));
+    EXPECT_TRUE(Contains(LmrTestHostMessage(second.get()), "another host is already running"))
+        << LmrTestHostMessage(second.get());
+    EXPECT_EQ(3, LmrTestHostExitCode(second.get()));
+    second.reset();
+
+    ASSERT_EQ(0, RunClient("say \"still here\""));
+    EXPECT_EQ(LMR_TH_OK, LmrTestHostWaitForSpeech(first.get(), "still here", 0, 10000, nullptr))
+        << LmrTestHostMessage(first.get());
+    EXPECT_EQ(LMR_TH_OK, LmrTestHostStop(first.get(), 10000)) << LmrTestHostMessage(first.get());
+
+    // Once the first has stopped, the next starts.
+    TestHost third = StartedHost();
+    EXPECT_EQ(LMR_TH_OK, LmrTestHostStop(third.get(), 10000)) << LmrTestHostMessage(third.get());
+}
