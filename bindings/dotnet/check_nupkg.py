@@ -2,9 +2,12 @@
 """Checks the built .nupkg: its entries, its nuspec, the machine type of
 each native DLL and of the managed assembly, and that packing the same
 inputs again gives the same bytes.
-Usage: check_nupkg.py PACKAGE VERSION LIST (LIST as for pack_nupkg.py)."""
+With a NuGet client given, also installs the package with it from the
+package's folder, as a client project would get it.
+Usage: check_nupkg.py PACKAGE VERSION LIST [NUGET] (LIST as for pack_nupkg.py)."""
 import os
 import struct
+import subprocess
 import sys
 import tempfile
 import xml.etree.ElementTree as ElementTree
@@ -68,7 +71,19 @@ def cli_flags(data):
     return None
 
 
-def main(package, version, listing):
+def install_with(nuget, package, version):
+    with tempfile.TemporaryDirectory() as folder:
+        run = subprocess.run([nuget, "install", "LMRManip", "-Version", version, "-Source",
+                              os.path.dirname(os.path.abspath(package)), "-OutputDirectory", folder,
+                              "-NonInteractive", "-NoCache"], stdin=subprocess.DEVNULL,
+                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=300)
+        check(run.returncode == 0, "nuget install: " + run.stdout.decode(errors="replace").strip().splitlines()[-1])
+        installed = os.path.join(folder, "LMRManip." + version)
+        for name in sorted(EXPECTED - {"[Content_Types].xml", "_rels/.rels", "LMRManip.nuspec"}):
+            check(os.path.isfile(os.path.join(installed, name)), "installed " + name)
+
+
+def main(package, version, listing, nuget=None):
     check(os.path.basename(package) == "LMRManip.%s.nupkg" % version, "file name carries the version")
     with zipfile.ZipFile(package) as archive:
         names = archive.namelist()
@@ -98,6 +113,8 @@ def main(package, version, listing):
         again = os.path.join(folder, os.path.basename(package))
         pack_nupkg.pack(again, pack_nupkg.read_list(listing))
         check(open(again, "rb").read() == open(package, "rb").read(), "packing again gives the same bytes")
+    if nuget:
+        install_with(nuget, package, version)
     print("package check: %d failed" % len(failures))
     return 1 if failures else 0
 

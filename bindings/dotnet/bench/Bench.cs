@@ -40,7 +40,6 @@ internal static class Bench
 
     private static int Main(string[] args)
     {
-        Console.OutputEncoding = new System.Text.UTF8Encoding(false);
         int count = args.Length > 0 ? int.Parse(args[0]) : 2000;
         const int rounds = 5;
         int perRound = Math.Max(1, count / rounds);
@@ -86,6 +85,6 @@ internal static class Bench
 
     private static string Micro(double value)
     {
-        return value < 10 ? value.ToString("0.000") + " µs" : value.ToString("0.0") + " µs";
+        return value < 10 ? value.ToString("0.000") + " us" : value.ToString("0.0") + " us";
     }
 }
