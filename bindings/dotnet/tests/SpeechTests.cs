@@ -1,6 +1,6 @@
 using System;
 using System.Diagnostics;
-using System.Text;
+using System.Threading;
 using System.Threading.Tasks;
 using LMRManip.Testing.Support;
 
@@ -146,6 +146,23 @@ namespace LMRManip.Tests
                 HostReport speech = host.Next("speech");
                 Check.Equal(Sync | Notify, speech.Number("flags"), "sync and notify");
                 Check.True(host.Next("sync-done") != null, "host reported the end");
+            }
+        }
+
+        [Test]
+        public static void SpeechWhileAnotherCallHoldsTheHostIsBusy()
+        {
+            using (Fixture.Attributes(lockMs: 200))
+            using (HostProcess host = Fixture.Host("reply get-status 2 words=5 delay=1500"))
+            {
+                Task<int> query = Task.Run(() => Lumeral.GetStatus(2));
+                Thread.Sleep(500);
+                Check.Error(LumeralError.Busy, () => Lumeral.Speak("waits too long"), "speech behind the query");
+                // The stop goes out all the same, and is no failure.
+                Lumeral.Stop(4);
+                Check.Equal(4L, host.Next("stop").Number("lparam"), "stop delivered");
+                Check.Equal(5, query.Result, "the query itself succeeded");
+                Check.True(host.Next("speech", 300) == null, "the busy request was not placed");
             }
         }
 
