@@ -48,8 +48,8 @@ namespace LMRManip
         /// <exception cref="LumeralException">The host is absent, busy or did not acknowledge.</exception>
         public static void Speak(string text, SpeechOptions options = null)
         {
-            CheckText(text, "text");
-            int result = SendSpeech(text, Unicode(text), options, SpeechFlags.None, IntPtr.Zero);
+            CheckText(text);
+            int result = SendSpeech(text, text.Length, options, SpeechFlags.None, IntPtr.Zero);
             if (result == 0) throw SpeechFailure("Speak");
         }
 
@@ -60,8 +60,8 @@ namespace LMRManip
         /// <returns>True when the request was placed.</returns>
         public static bool TrySpeak(string text, SpeechOptions options = null)
         {
-            CheckText(text, "text");
-            return SendSpeech(text, Unicode(text), options, SpeechFlags.None, IntPtr.Zero) != 0;
+            CheckText(text);
+            return SendSpeech(text, text.Length, options, SpeechFlags.None, IntPtr.Zero) != 0;
         }
 
         /// <summary>Has the host speak ANSI bytes in the calling thread's code page (no terminator needed).</summary>
@@ -90,12 +90,12 @@ namespace LMRManip
         /// <exception cref="LumeralException">The host is absent, busy or did not acknowledge.</exception>
         public static Task SpeakToEndAsync(string text, SpeechOptions options = null)
         {
-            CheckText(text, "text");
+            CheckText(text);
             var finished = new ManualResetEvent(false);
             int result;
             try
             {
-                result = SendSpeech(text, Unicode(text), options, SpeechFlags.Sync | SpeechFlags.Notify,
+                result = SendSpeech(text, text.Length, options, SpeechFlags.Sync | SpeechFlags.Notify,
                                     finished.SafeWaitHandle.DangerousGetHandle());
             }
             catch
@@ -123,7 +123,7 @@ namespace LMRManip
         public static void SpeakSimple(string text, int param1 = 0, SpeechFlags flags = SpeechFlags.None,
                                        int param3 = 0)
         {
-            CheckText(text, "text");
+            CheckText(text);
             CallErrors.Mark();
             if (NativeMethods.LumeralSimpleSpeechW(text, param1, (int)flags, param3) == 0)
                 throw SpeechFailure("SpeakSimple");
@@ -142,7 +142,7 @@ namespace LMRManip
         public static void SpeakSimpleAnsi(string text, int param1 = 0, SpeechFlags flags = SpeechFlags.None,
                                            int param3 = 0)
         {
-            CheckText(text, "text");
+            CheckText(text);
             CallErrors.Mark();
             int result;
             try
@@ -151,7 +151,7 @@ namespace LMRManip
             }
             catch (ArgumentException e)
             {
-                throw Unmappable("text", e);
+                throw Unmappable(e);
             }
             if (result == 0) throw SpeechFailure("SpeakSimpleAnsi");
         }
@@ -217,7 +217,7 @@ namespace LMRManip
             }
             catch (ArgumentException e)
             {
-                throw Unmappable("text", e);
+                throw Unmappable(e);
             }
             if (result == 0) throw CallErrors.Failure("SpeakLetterAnsi", "the request could not be posted to the host");
         }
@@ -266,7 +266,7 @@ namespace LMRManip
                 }
                 catch (ArgumentException e)
                 {
-                    throw Unmappable("text", e);
+                    throw Unmappable(e);
                 }
                 if (result == 0) throw CallErrors.Failure("GetLetterReadingAnsi", "the host gave no reading");
                 return Marshal.PtrToStringAnsi(buffer);
@@ -432,11 +432,6 @@ namespace LMRManip
             NativeMethods.SetLMDllAttributeInt(id, value);
         }
 
-        private static int Unicode(string text)
-        {
-            return text.Length;
-        }
-
         // Fills the request around the pinned text and hands it to the library.
         private static int SendSpeech(object text, int length, SpeechOptions options, SpeechFlags extra,
                                       IntPtr notifyEvent)
@@ -471,11 +466,11 @@ namespace LMRManip
             return CallErrors.Failure(call, "the host did not acknowledge the synchronous request within the reply time-out");
         }
 
-        private static void CheckText(string text, string name)
+        private static void CheckText(string text)
         {
-            if (text == null) throw new ArgumentNullException(name);
+            if (text == null) throw new ArgumentNullException("text");
             if (text.IndexOf('\0') >= 0)
-                throw new ArgumentException("The text holds a NUL character, where the library would end it.", name);
+                throw new ArgumentException("The text holds a NUL character, where the library would end it.", "text");
         }
 
         private static void CheckLetterText(string text)
@@ -484,10 +479,10 @@ namespace LMRManip
                 throw new ArgumentException("A letter call needs a text of at least one character.", "text");
         }
 
-        private static ArgumentException Unmappable(string name, ArgumentException cause)
+        private static ArgumentException Unmappable(ArgumentException cause)
         {
             return new ArgumentException("The text has a character with no form in the system's ANSI code page.",
-                                         name, cause);
+                                         "text", cause);
         }
     }
 }
