@@ -41,13 +41,15 @@ namespace LMRManip.Tests
         [Test]
         public static void TheDllOfThisWidthIsFoundInEachLayout()
         {
-            // The .NET Framework AnyCPU layout the package's .targets makes, and the
-            // package's own runtimes/ layout, each with the other width beside it.
+            // The .NET Framework AnyCPU layout the package's .targets makes, the
+            // package's own runtimes/ layout, and the DLL next to the program,
+            // each with the other width nearby (last: next to the program).
             var layouts = new[]
             {
                 new { Name = "anycpu", Mine = Arch, Other = OtherArch },
                 new { Name = "runtimes", Mine = "runtimes/win-" + Arch + "/native", Other = "runtimes/win-" + OtherArch + "/native" },
                 new { Name = "beside", Mine = ".", Other = OtherArch },
+                new { Name = "wrong-beside", Mine = Arch, Other = "." },
             };
             foreach (var layout in layouts)
             {
