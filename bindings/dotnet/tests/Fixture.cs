@@ -26,7 +26,7 @@ namespace LMRManip.Tests
             return new Restore();
         }
 
-        private static string Setting(string name)
+        internal static string Setting(string name)
         {
             string value = Environment.GetEnvironmentVariable(name);
             if (string.IsNullOrEmpty(value)) throw new InvalidOperationException(name + " is not set");

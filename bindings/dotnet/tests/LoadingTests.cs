@@ -1,5 +1,4 @@
 using System;
-using System.Diagnostics;
 using System.IO;
 using System.Runtime.InteropServices;
 using System.Text;
@@ -18,7 +17,7 @@ namespace LMRManip.Tests
         public static void MissingDllIsReportedWithTheWidthsAndPlaces()
         {
             string folder = Layout("missing");
-            ProbeResult result = Run(folder);
+            ChildResult result = Run(folder);
             Check.Equal(3, result.ExitCode, "load failure: " + result.Output);
             Check.Contains("LibraryLoadException", result.Output, "the binding's exception");
             Check.Contains(Fixture.Is64Bit ? "64-bit process (x64)" : "32-bit process (x86)", result.Output, "the width");
@@ -31,7 +30,7 @@ namespace LMRManip.Tests
         {
             string folder = Layout("wrong-width");
             File.Copy(Fixture.OtherWidthDll, Path.Combine(folder, "LMRManip.dll"));
-            ProbeResult result = Run(folder);
+            ChildResult result = Run(folder);
             Check.Equal(3, result.ExitCode, "load failure: " + result.Output);
             Check.Contains(Path.Combine(folder, "LMRManip.dll") + " is " + (Fixture.Is64Bit ? "32-bit (x86)" : "64-bit (x64)"),
                            result.Output, "the wrong DLL and its width");
@@ -56,7 +55,7 @@ namespace LMRManip.Tests
                 string folder = Layout(layout.Name);
                 string mine = Place(ThisWidthDll, folder, layout.Mine);
                 Place(Fixture.OtherWidthDll, folder, layout.Other);
-                ProbeResult result = Run(folder);
+                ChildResult result = Run(folder);
                 Check.Equal(0, result.ExitCode, layout.Name + ": " + result.Output);
                 Check.Contains("loaded " + Path.GetFullPath(mine).ToLowerInvariant(), result.Output.ToLowerInvariant(),
                                layout.Name + ": the DLL of this width");
@@ -87,12 +86,6 @@ namespace LMRManip.Tests
             }
         }
 
-        private struct ProbeResult
-        {
-            public int ExitCode;
-            public string Output;
-        }
-
         // A folder with this test program and the binding, and no native DLL yet.
         private static string Layout(string name)
         {
@@ -114,31 +107,9 @@ namespace LMRManip.Tests
             return to;
         }
 
-        private static ProbeResult Run(string folder)
+        private static ChildResult Run(string folder)
         {
-            string runtime = Process.GetCurrentProcess().MainModule.FileName;
-            var info = new ProcessStartInfo(runtime, "\"" + Path.Combine(folder, "LMRManip.Tests.dll") + "\" --probe")
-            {
-                UseShellExecute = false,
-                RedirectStandardOutput = true,
-                RedirectStandardError = true,
-                WorkingDirectory = folder,
-                CreateNoWindow = true,
-            };
-            using (Process child = Process.Start(info))
-            {
-                var output = child.StandardOutput.ReadToEndAsync();
-                var errors = child.StandardError.ReadToEndAsync();
-                if (!child.WaitForExit(60000))
-                {
-                    child.Kill();
-                    throw new CheckFailed("the probe did not end within 60 s");
-                }
-                // Bounded: a helper process of Wine may keep a pipe open.
-                string text = (output.Wait(5000) ? output.Result : "(no end of output)")
-                    + (errors.Wait(5000) ? errors.Result : "(no end of errors)");
-                return new ProbeResult { ExitCode = child.ExitCode, Output = text };
-            }
+            return DotnetChild.Run(Path.Combine(folder, "LMRManip.Tests.dll"), "--probe", folder);
         }
 
         [DllImport("kernel32.dll", CharSet = CharSet.Unicode, ExactSpelling = true)]
