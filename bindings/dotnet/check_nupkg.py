@@ -1,0 +1,123 @@
+#!/usr/bin/env python3
+"""Checks the built .nupkg: its entries, its nuspec, the machine type of
+each native DLL and of the managed assembly, and that packing the same
+inputs again gives the same bytes.
+With a NuGet client given, also installs the package with it from the
+package's folder, as a client project would get it.
+Usage: check_nupkg.py PACKAGE VERSION LIST [NUGET] (LIST as for pack_nupkg.py)."""
+import os
+import struct
+import subprocess
+import sys
+import tempfile
+import xml.etree.ElementTree as ElementTree
+import zipfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import pack_nupkg  # noqa: E402
+
+EXPECTED = {
+    "LMRManip.nuspec",
+    "README.md",
+    "[Content_Types].xml",
+    "_rels/.rels",
+    "build/LMRManip.targets",
+    "lib/netstandard2.0/LMRManip.Net.dll",
+    "lib/netstandard2.0/LMRManip.Net.xml",
+    "runtimes/win-x64/native/LMRManip.dll",
+    "runtimes/win-x86/native/LMRManip.dll",
+}
+MACHINES = {
+    "runtimes/win-x86/native/LMRManip.dll": 0x014C,
+    "runtimes/win-x64/native/LMRManip.dll": 0x8664,
+}
+NS = "{http://schemas.microsoft.com/packaging/2013/05/nuspec.xsd}"
+failures = []
+
+
+def check(condition, what):
+    print(("ok   " if condition else "FAIL ") + what)
+    if not condition:
+        failures.append(what)
+
+
+def pe_header(data):
+    if data[:2] != b"MZ":
+        return None
+    pe = struct.unpack_from("<I", data, 0x3C)[0]
+    return pe if data[pe:pe + 4] == b"PE\0\0" else None
+
+
+def machine(data):
+    pe = pe_header(data)
+    return struct.unpack_from("<H", data, pe + 4)[0] if pe is not None else None
+
+
+def cli_flags(data):
+    """The CLI header's flags of a managed assembly, None for a native file."""
+    pe = pe_header(data)
+    optional = pe + 24
+    magic = struct.unpack_from("<H", data, optional)[0]
+    directories = optional + (96 if magic == 0x10B else 112)
+    rva = struct.unpack_from("<I", data, directories + 14 * 8)[0]
+    if not rva:
+        return None
+    sections = struct.unpack_from("<H", data, pe + 6)[0]
+    table = optional + struct.unpack_from("<H", data, pe + 20)[0]
+    for i in range(sections):
+        size, address, raw_size, raw = struct.unpack_from("<IIII", data, table + i * 40 + 8)
+        if address <= rva < address + max(size, raw_size):
+            return struct.unpack_from("<I", data, rva - address + raw + 16)[0]
+    return None
+
+
+def install_with(nuget, package, version):
+    with tempfile.TemporaryDirectory() as folder:
+        run = subprocess.run([nuget, "install", "LMRManip", "-Version", version, "-Source",
+                              os.path.dirname(os.path.abspath(package)), "-OutputDirectory", folder,
+                              "-NonInteractive", "-NoCache"], stdin=subprocess.DEVNULL,
+                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=300)
+        check(run.returncode == 0, "nuget install: " + run.stdout.decode(errors="replace").strip().splitlines()[-1])
+        installed = os.path.join(folder, "LMRManip." + version)
+        for name in sorted(EXPECTED - {"[Content_Types].xml", "_rels/.rels", "LMRManip.nuspec"}):
+            check(os.path.isfile(os.path.join(installed, name)), "installed " + name)
+
+
+def main(package, version, listing, nuget=None):
+    check(os.path.basename(package) == "LMRManip.%s.nupkg" % version, "file name carries the version")
+    with zipfile.ZipFile(package) as archive:
+        names = archive.namelist()
+        check(set(names) == EXPECTED, "entries: " + ", ".join(sorted(set(names) ^ EXPECTED) or ["as expected"]))
+        check(names == sorted(names), "entries sorted")
+        check(all(info.date_time == (1980, 1, 1, 0, 0, 0) for info in archive.infolist()), "fixed timestamps")
+        nuspec = ElementTree.fromstring(archive.read("LMRManip.nuspec"))
+        meta = nuspec.find(NS + "metadata")
+        field = lambda name: (meta.findtext(NS + name) or "").strip()
+        check(field("id") == "LMRManip", "nuspec id")
+        check(field("version") == version, "nuspec version %s" % field("version"))
+        check(field("license") == "MIT" and meta.find(NS + "license").get("type") == "expression", "licence")
+        check(field("readme") == "README.md", "readme named")
+        check(len(field("description")) > 20, "description")
+        for name, expected in sorted(MACHINES.items()):
+            data = archive.read(name)
+            check(machine(data) == expected, "%s machine 0x%04x" % (name, machine(data) or 0))
+            check(cli_flags(data) is None, name + " is native")
+        managed = archive.read("lib/netstandard2.0/LMRManip.Net.dll")
+        flags = cli_flags(managed)
+        # IL only (bit 0) and not 32-bit required (bit 1): the one assembly serves both widths.
+        check(machine(managed) == 0x014C and flags is not None and flags & 1 and not flags & 2,
+              "managed assembly is AnyCPU IL")
+        targets = archive.read("build/LMRManip.targets").decode()
+        check("win-x86" in targets and "win-x64" in targets, ".targets copies both widths")
+    with tempfile.TemporaryDirectory() as folder:
+        again = os.path.join(folder, os.path.basename(package))
+        pack_nupkg.pack(again, pack_nupkg.read_list(listing))
+        check(open(again, "rb").read() == open(package, "rb").read(), "packing again gives the same bytes")
+    if nuget:
+        install_with(nuget, package, version)
+    print("package check: %d failed" % len(failures))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(*sys.argv[1:]))

@@ -1,0 +1,42 @@
+using System.Diagnostics;
+
+namespace LMRManip.Testing.Support
+{
+    /// <summary>What a child program printed and how it ended.</summary>
+    public struct ChildResult
+    {
+        public int ExitCode;
+        public string Output;
+    }
+
+    /// <summary>Runs another .NET program on the runtime that runs this one.</summary>
+    public static class DotnetChild
+    {
+        public static ChildResult Run(string assembly, string arguments, string workingDirectory, int timeoutMs = 60000)
+        {
+            string runtime = Process.GetCurrentProcess().MainModule.FileName;
+            var info = new ProcessStartInfo(runtime, "\"" + assembly + "\" " + arguments)
+            {
+                UseShellExecute = false,
+                RedirectStandardOutput = true,
+                RedirectStandardError = true,
+                WorkingDirectory = workingDirectory,
+                CreateNoWindow = true,
+            };
+            using (Process child = Process.Start(info))
+            {
+                var output = child.StandardOutput.ReadToEndAsync();
+                var errors = child.StandardError.ReadToEndAsync();
+                if (!child.WaitForExit(timeoutMs))
+                {
+                    child.Kill();
+                    throw new CheckFailed(assembly + " did not end within " + timeoutMs + " ms");
+                }
+                // Bounded: a helper process of Wine may keep a pipe open.
+                string text = (output.Wait(5000) ? output.Result : "(no end of output)")
+                    + (errors.Wait(5000) ? errors.Result : "(no end of errors)");
+                return new ChildResult { ExitCode = child.ExitCode, Output = text };
+            }
+        }
+    }
+}
