@@ -14,16 +14,20 @@ impl Library {
     /// its key table is missing or unreadable. Takes no lock.
     pub fn shortcut_keys(&self, command: u32) -> Vec<Shortcut> {
         let mut shortcuts = Vec::new();
-        // Each call repeats the lookup and reports one match; a table that
-        // changes meanwhile ends the list at its new count.
+        // Each call repeats the lookup, gives the count and reports one
+        // match; a table that changes meanwhile ends the list at its new
+        // count.
         loop {
             let (mut modifier, mut key) = (0u16, 0u16);
             let index = shortcuts.len();
             let count = unsafe { (self.raw().GetLumeralShortcutKey)(command, &mut modifier, &mut key, index as i32) };
-            if index >= count.max(0) as usize {
+            let count = usize::try_from(count).unwrap_or(0);
+            if index < count {
+                shortcuts.push(Shortcut { modifier, key });
+            }
+            if shortcuts.len() >= count || index >= count {
                 return shortcuts;
             }
-            shortcuts.push(Shortcut { modifier, key });
         }
     }
 }
