@@ -26,6 +26,8 @@ fn loading_says_why_a_dll_cannot_be_used() {
             Err(error @ LoadError::Library { code: 193, .. }) => assert!(error.to_string().contains("width"), "{}", error),
             result => panic!("the other width's DLL gave {:?}", result.err()),
         }
+    } else {
+        eprintln!("LMR_OTHER_BIN_DIR is not set: the other width's DLL is not tried");
     }
 }
 
