@@ -106,7 +106,7 @@ fn stop_and_the_speaking_state_reach_the_host() {
 }
 
 #[test]
-fn a_held_transaction_makes_speech_busy_but_stop_still_goes_out() {
+fn a_held_transaction_makes_other_requests_busy_but_stop_still_goes_out() {
     let _serial = support::serial();
     let lmr = support::impatient_library(2000, 0);
     let mut host = Host::start(&["reading-mode never"]);
@@ -116,6 +116,8 @@ fn a_held_transaction_makes_speech_busy_but_stop_still_goes_out() {
         host.next("reading");
         assert_eq!(lmr.speak(&Speech::new("busy")), Err(Error::Busy));
         assert_eq!(lmr.speak_simple("busy", 0, 0, 0), Err(Error::Busy));
+        assert_eq!(lmr.speak_letter(66, 0), Err(Error::Busy));
+        assert_eq!(lmr.status(2, 0), Err(Error::Busy));
         assert_eq!(lmr.stop(3), Err(Error::Busy));
         assert_eq!(host.next("stop").int("lparam"), 3, "the stop went out all the same");
         assert_eq!(reading.join().unwrap(), Err(Error::ReadingFailed));
