@@ -45,8 +45,9 @@ const MARK_ATTRIBUTE: c_int = 0;
 const MARK_CODE: c_int = sys::LMR_ERR_INVALID_ARGUMENT;
 
 impl Library {
-    /// Loads `LMRManip.dll` by the system's search order: the program's own
-    /// folder first, then the system folders and `PATH`.
+    /// Loads `LMRManip.dll` by the system's standard search order: the
+    /// program's own folder first, then the system folders, the current
+    /// folder and `PATH`.
     pub fn load() -> std::result::Result<Library, sys::LoadError> {
         Ok(Library { raw: sys::Library::load(OsStr::new("LMRManip.dll"))? })
     }
