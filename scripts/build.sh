@@ -11,7 +11,7 @@ X64_DIR=$BUILD_DIR/x64
 "$ROOT/scripts/bootstrap.sh" "$X64_DIR"
 configure() {
     cmake -S "$ROOT" -B "$1" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/$2.cmake" \
-        -DCMAKE_BUILD_TYPE=Release -DLMR_OTHER_WIDTH_BIN="$3" >/dev/null
+        -DCMAKE_BUILD_TYPE=Release -DLMR_WERROR=ON -DLMR_OTHER_WIDTH_BIN="$3" >/dev/null
 }
 configure "$BUILD_DIR" i686-w64-mingw32 "$X64_DIR/bin"
 configure "$X64_DIR" x86_64-w64-mingw32 "$BUILD_DIR/bin"
