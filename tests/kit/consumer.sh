@@ -41,7 +41,8 @@ OTHER=$(other "$WIDTH")
 if configure_examples "$OTHER" "$OUT/one-width" "$OUT/turned-away" >"$OUT/turned-away.log" 2>&1; then
     fail "a $OTHER consumer found a tree that holds only $WIDTH"
 fi
-grep -q "holds no $OTHER build" "$OUT/turned-away.log" ||
+# CMake wraps the message at a width, wherever the prefix's length puts it.
+tr -s ' \n' '  ' <"$OUT/turned-away.log" | grep -q "holds no $OTHER build" ||
     { cat "$OUT/turned-away.log"; fail "a $OTHER consumer was not told why"; }
 
 # The whole kit: both widths into one tree.
