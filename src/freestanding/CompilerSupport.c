@@ -2,7 +2,7 @@
  * MSVC-style build, which links no runtime: clang calls memset and memcpy
  * for large initialisations and copies, probes the stack through __chkstk
  * before a frame of more than a page, and divides 64-bit integers on x86
- * through __alldiv. Built with -fno-builtin, so that these loops are not
+ * through __alldiv and __allrem (which an optimised build may not need). Built with -fno-builtin, so that these loops are not
  * turned back into calls to themselves. The MinGW build gets the same from
  * msvcrt.dll and libgcc. */
 #include <stddef.h>
@@ -22,10 +22,10 @@ void *memcpy(void *to, const void *from, size_t count) {
 
 #if defined(__i386__)
 
-/* Signed 64-bit quotient, truncated toward zero, by shift and subtract, so
- * that it needs no division helper itself. */
-long long LmrSignedDivide64(long long dividend, long long divisor);
-long long LmrSignedDivide64(long long dividend, long long divisor) {
+/* 64-bit division by shift and subtract, so that it needs no division
+ * helper itself: the quotient truncated toward zero, and the remainder with
+ * the dividend's sign, as C's / and % give them. */
+static long long Divide64(long long dividend, long long divisor, long long *remainder) {
     unsigned long long n = dividend < 0 ? 0 - (unsigned long long)dividend : (unsigned long long)dividend;
     unsigned long long d = divisor < 0 ? 0 - (unsigned long long)divisor : (unsigned long long)divisor;
     unsigned long long quotient = 0, rest = 0;
@@ -36,21 +36,38 @@ long long LmrSignedDivide64(long long dividend, long long divisor) {
             quotient |= 1ULL << bit;
         }
     }
+    *remainder = dividend < 0 ? (long long)(0 - rest) : (long long)rest;
     return (dividend < 0) != (divisor < 0) ? (long long)(0 - quotient) : (long long)quotient;
 }
 
-/* __alldiv(dividend, divisor): both on the stack, the quotient in edx:eax,
- * and the callee pops its 16 bytes of arguments. */
-__asm__(".text\n"
-        ".globl __alldiv\n"
-        "__alldiv:\n"
-        "    pushl 16(%esp)\n" /* each push moves the next argument to 16(%esp) */
-        "    pushl 16(%esp)\n"
-        "    pushl 16(%esp)\n"
-        "    pushl 16(%esp)\n"
-        "    calll _LmrSignedDivide64\n"
-        "    addl $16, %esp\n"
-        "    retl $16\n");
+long long LmrQuotient64(long long dividend, long long divisor);
+long long LmrQuotient64(long long dividend, long long divisor) {
+    long long remainder;
+    return Divide64(dividend, divisor, &remainder);
+}
+
+long long LmrRemainder64(long long dividend, long long divisor);
+long long LmrRemainder64(long long dividend, long long divisor) {
+    long long remainder;
+    Divide64(dividend, divisor, &remainder);
+    return remainder;
+}
+
+/* __alldiv and __allrem (dividend, divisor): both on the stack, the result
+ * in edx:eax, and the callee pops its 16 bytes of arguments. Each push
+ * moves the next argument up to 16(%esp). */
+#define LMR_DIVISION_HELPER(name, function) \
+    ".text\n"                               \
+    ".globl " name "\n" name ":\n"           \
+    "    pushl 16(%esp)\n"                   \
+    "    pushl 16(%esp)\n"                   \
+    "    pushl 16(%esp)\n"                   \
+    "    pushl 16(%esp)\n"                   \
+    "    calll " function "\n"               \
+    "    addl $16, %esp\n"                   \
+    "    retl $16\n"
+__asm__(LMR_DIVISION_HELPER("__alldiv", "_LmrQuotient64"));
+__asm__(LMR_DIVISION_HELPER("__allrem", "_LmrRemainder64"));
 
 /* __chkstk: eax holds the frame size. Touches each page from the current
  * top of the stack down to the new one, in order, so that the guard page
