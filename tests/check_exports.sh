@@ -13,12 +13,15 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 echo "$DUMP" | grep -q "file format $FORMAT\$" || fail "not a $FORMAT DLL"
 
 echo "$DUMP" | grep -Eq '^Name[[:space:]]+[0-9a-f]+ LMRManip\.dll$' || fail "export directory does not name LMRManip.dll"
-echo "$DUMP" | grep -q 'Ordinal Base 1' || fail "ordinal base is not 1"
+# GNU ld starts the table at the lowest ordinal, 1; lld-link at 0, with an
+# empty slot first. Either way each name must land at its ordinal.
+BASE=$(echo "$DUMP" | sed -n 's/^Export Address Table -- Ordinal Base \([0-9]*\)$/\1/p')
+[ -n "$BASE" ] || fail "no ordinal base in the export directory"
 
 # "[   N] Name" lines of the name table: N is the ordinal minus the base.
 ACTUAL=$(echo "$DUMP" | sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' |
     sed -n 's/^[[:space:]]*\[ *\([0-9]*\)\] \(.*\)$/\1 \2/p' |
-    awk '{ print $1 + 1, $2 }' | sort -n)
+    awk -v base="$BASE" '{ print $1 + base, $2 }' | sort -n)
 WANT=$(sort -n "$EXPECTED")
 [ "$ACTUAL" = "$WANT" ] || fail "exports differ:
 $(printf '%s\n' "$WANT" > /tmp/lmr-want.$$; printf '%s\n' "$ACTUAL" | diff /tmp/lmr-want.$$ - || true; rm -f /tmp/lmr-want.$$)"

@@ -1,5 +1,6 @@
 #!/bin/sh
-# Builds the native cost curves and runs them: `run.sh SRC OUT [ARGS...]`;
+# Builds the native cost curves (CMakeLists.txt beside this, with $CXX or
+# g++) and runs them: `run.sh SRC OUT [ARGS...]`;
 # ARGS go to Google Benchmark (CI passes a short --benchmark_min_time).
 # With CALLGRIND=1, also counts the instructions of one call under callgrind
 # (min_time 0 makes one iteration), figures that repeat on a noisy machine.
@@ -8,8 +9,8 @@ SRC=$1
 OUT=$2
 shift 2
 mkdir -p "$OUT"
-${CXX:-g++} -std=c++17 -O2 -Wall -Wextra -Werror -I"$SRC/src" "$SRC/bench/native/PureCost.cpp" \
-    "$SRC/src/speech/PauseTags.cpp" "$SRC/src/keys/KeyTableSearch.cpp" -lbenchmark -lpthread -o "$OUT/pure_cost"
+cmake -S "$SRC/bench/native" -B "$OUT" -DCMAKE_CXX_COMPILER="${CXX:-g++}" -DLMR_WERROR=ON >/dev/null
+cmake --build "$OUT" -j 4
 "$OUT/pure_cost" "$@"
 if [ "${CALLGRIND:-0}" = 1 ]; then
     for filter in PauseInsertionFewSpaces/16 PauseInsertionFewSpaces/2047 PauseInsertionManySpaces/16 \
