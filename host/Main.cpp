@@ -26,8 +26,7 @@ namespace {
 enum ExitCode { ExitStopped = 0, ExitCannotStart = 1, ExitBadStart = 2, ExitHostRunning = 3, ExitUnmet = 4 };
 
 constexpr const char *Usage =
-    "Usage: lmrhost.exe [--json] [--script FILE]... [-e LINE]... [--expect FILE]... [--help]
-"
+    "Usage: lmrhost.exe [--json] [--script FILE]... [-e LINE]... [--expect FILE]... [--help]\n"
     "\n"
     "Stands in for the Lumeral host: publishes a window, answers command\n"
     "exchanges as its script says and reports what it receives on stdout.\n"
