@@ -18,6 +18,7 @@
 #include "HostScript.h"
 #include "HostWindow.h"
 #include "Report.h"
+#include "shared/Numbers.h"
 
 namespace {
 
@@ -73,18 +74,18 @@ bool ParseExpectLine(const std::string &line, Expectation &expectation, bool &is
         expectation.text = rest;
     } else if (word == "letter") {
         expectation.kind = ExpectKind::Letter;
-        if (!ParseUnsigned(rest, 0xFFFF, expectation.value)) return Fail(error, "'letter' takes CHAR, a number");
+        if (!ParseUnsigned(rest.c_str(), 0xFFFF, &expectation.value)) return Fail(error, "'letter' takes CHAR, a number");
     } else if (word == "stop") {
         expectation.kind = ExpectKind::Stop;
         expectation.anyValue = rest.empty();
-        if (!rest.empty() && !ParseUnsigned(rest, UINT32_MAX, expectation.value))
+        if (!rest.empty() && !ParseUnsigned(rest.c_str(), UINT32_MAX, &expectation.value))
             return Fail(error, "'stop' takes an optional VALUE, a number");
     } else if (word == "order") {
         if (rest != "listed" && rest != "any") return Fail(error, "'order' takes listed or any");
         g_Expect.inOrder = rest == "listed";
         return true;
     } else if (word == "timeout") {
-        if (!ParseUnsigned(rest, UINT32_MAX, g_Expect.timeoutMs)) return Fail(error, "'timeout' takes MS, a number");
+        if (!ParseUnsigned(rest.c_str(), UINT32_MAX, &g_Expect.timeoutMs)) return Fail(error, "'timeout' takes MS, a number");
         return true;
     } else {
         return Fail(error, "unknown expectation '" + word + "'");
