@@ -20,6 +20,14 @@ class Host {
         this.reports = [];
         this.waiters = [];
         this.exited = new Promise((resolve) => child.on('exit', (code) => resolve(code)));
+        // A process that the host starts (Wine's desktop process, with the
+        // first window after the last one closed) inherits the host's output
+        // pipes and keeps them open after the host has gone; let them go
+        // once the host has exited and its last output had time to arrive,
+        // or they would keep node running.
+        child.on('exit', () => setTimeout(() => {
+            for (const stream of [child.stdin, child.stdout, child.stderr]) stream.destroy();
+        }, 500));
         let partial = '';
         child.stdout.setEncoding('utf8');
         child.stdout.on('data', (data) => {
