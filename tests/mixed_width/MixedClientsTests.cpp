@@ -139,13 +139,16 @@ TEST(MixedWidthClients, ExchangesLettersReadingsAndKeysFromBothAtOnce) {
     });
 
     ExpectSucceeded(others);
-    // Every letter message reached the host with one client's character and
-    // value together (a letter, like speech, may be overwritten by the next
-    // before the host takes it).
+    // Every letter message reached the host with one request's character and
+    // value together. A letter, like speech, may be overwritten before the
+    // host takes it by the next request that fills the same fields: another
+    // letter, or a reading (65 and 0 here).
     int letters = 0;
     for (std::string line; !(line = host.Next("letter", 3000)).empty(); ++letters) {
         long long character = JsonNumber(line, "character"), value = JsonNumber(line, "value");
-        EXPECT_TRUE((character == 66 && value == 3) || (character == 67 && value == 5)) << line;
+        EXPECT_TRUE((character == 66 && value == 3) || (character == 67 && value == 5) ||
+                    (character == 65 && value == 0))
+            << line;
     }
     EXPECT_EQ(ownRounds + 1, letters);
 }
