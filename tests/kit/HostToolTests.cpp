@@ -19,14 +19,6 @@ using namespace channel;
 
 namespace {
 
-std::string TempFile(const char *name, const std::string &content) {
-    char dir[MAX_PATH];
-    GetTempPathA(MAX_PATH, dir);
-    std::string path = std::string(dir) + name;
-    std::ofstream(path, std::ios::binary) << content;
-    return path;
-}
-
 struct StartCase {
     std::string arguments;
     int exitCode;

@@ -1,5 +1,7 @@
 #include "ToolRun.h"
 
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 #include "support/Process.h"
@@ -69,4 +71,12 @@ ToolRun RunTool(const std::string &commandLine, const std::string &input, DWORD 
 
 std::string ToolCommand(const char *program, const std::string &arguments) {
     return "\"" + BinPath(program) + "\" " + arguments;
+}
+
+std::string TempFile(const char *name, const std::string &content) {
+    char dir[MAX_PATH];
+    GetTempPathA(MAX_PATH, dir);
+    std::string path = std::string(dir) + name;
+    std::ofstream(path, std::ios::binary) << content;
+    return path;
 }

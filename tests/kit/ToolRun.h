@@ -21,6 +21,9 @@ ToolRun RunTool(const std::string &commandLine, const std::string &input = "", D
 // The command line of one of the programs beside the test: "\"PATH\" ARGS".
 std::string ToolCommand(const char *program, const std::string &arguments);
 
+// Writes `content` to a file `name` in the temporary folder; its path.
+std::string TempFile(const char *name, const std::string &content);
+
 // For checks of what a program printed.
 inline bool Contains(const std::string &text, const std::string &part) {
     return text.find(part) != std::string::npos;

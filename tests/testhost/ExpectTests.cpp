@@ -15,14 +15,6 @@
 
 namespace {
 
-std::string TempFile(const char *name, const std::string &content) {
-    char dir[MAX_PATH];
-    GetTempPathA(MAX_PATH, dir);
-    std::string path = std::string(dir) + name;
-    std::ofstream(path, std::ios::binary) << content;
-    return path;
-}
-
 // Reads the host's reports until `until` appears or it has ended.
 bool ReadUntil(ChildProcess &host, std::string &out, const char *until, DWORD timeoutMs) {
     for (DWORD waited = 0; waited < timeoutMs; waited += 10) {
