@@ -14,7 +14,7 @@ for tree in "$BUILD_DIR:386" "$BUILD_DIR/x64:amd64"; do
     wineserver -p 2>/dev/null || true
     (cd "$HERE" && env GOCACHE="$dir/go/cache" GOPATH="$dir/go/path" GOPROXY=off GOFLAGS= GOENV=off CGO_ENABLED=0 \
         GOOS=windows GOARCH="$arch" LMR_BIN="$bin" LMRMANIP_DLL="$bin\\LMRManip.dll" \
-        LMR_C_CALLS="$bin\\go_c_calls.dll" \
+        LMR_CALL_TIMER="$bin\\lmr_call_timer.dll" \
         go test -exec wine -count=1 -run '^$' -bench . -benchtime "${ITERATIONS}x" .) || status=$?
     wineserver -k 2>/dev/null || true
 done

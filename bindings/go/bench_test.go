@@ -8,11 +8,12 @@ import (
 	"unsafe"
 )
 
-// The same calls made from C by a helper DLL of the build tree (LMR_C_CALLS),
+// The same calls made from C by the bindings' call timer of the build tree
+// (LMR_CALL_TIMER, bindings/bench/CallTimer.c, which numbers the kinds),
 // timed in the same run, alternately with the binding's, so that both meet
 // the same machine and the same host.
 var (
-	procTimeCCall = syscall.NewLazyDLL(os.Getenv("LMR_C_CALLS")).NewProc("TimeCCall")
+	procTimeCalls = syscall.NewLazyDLL(os.Getenv("LMR_CALL_TIMER")).NewProc("LmrTimeCalls")
 	procQPC       = kernel32.NewProc("QueryPerformanceCounter")
 	procQPF       = kernel32.NewProc("QueryPerformanceFrequency")
 )
@@ -23,45 +24,52 @@ func counter(p *syscall.LazyProc) int64 {
 	return v
 }
 
-func median(ticks []int64) float64 {
-	sort.Slice(ticks, func(i, j int) bool { return ticks[i] < ticks[j] })
-	return float64(ticks[len(ticks)/2])
+func median(ns []float64) float64 {
+	sort.Float64s(ns)
+	return ns[len(ns)/2]
 }
+
+const benchText = "Benchmark text of 29 units..."
 
 // Each kind's median through the binding (ns/op) and from C (c-ns/op), and
 // their ratio.
 func BenchmarkBindingAgainstC(b *testing.B) {
 	binDir(b)
-	if os.Getenv("LMR_C_CALLS") == "" {
-		b.Skip("LMR_C_CALLS is not set")
+	if os.Getenv("LMR_CALL_TIMER") == "" {
+		b.Skip("LMR_CALL_TIMER is not set")
 	}
 	startHost(b, "keytable version 3", "assign 1 49 18350 3 88")
 	nsPerTick := 1e9 / float64(counter(procQPF))
+	text, _ := syscall.UTF16PtrFromString(benchText)
 	kinds := []struct {
 		name string
 		kind int
 		run  func()
 	}{
-		{"IsLumeralAlive", 0, func() { IsAlive() }},
-		{"LumeralSimpleSpeechW", 1, func() { SpeakSimple("Benchmark text of 29 units...", 0, 0, 0) }},
-		{"GetLumeralStatus", 2, func() { Status(2, 0) }},
-		{"LumeralSpeechUnicodeLetter", 3, func() { SpeakLetter('a', 0) }},
-		{"GetLumeralUnicodeLetterReading", 4, func() { LetterReading('a', 0) }},
-		{"GetLumeralShortcutKey", 5, func() { ShortcutKeys(18350) }},
+		{"IsLumeralAlive", 1, func() { IsAlive() }},
+		{"LumeralSimpleSpeechW", 3, func() { SpeakSimple(benchText, 0, 0, 0) }},
+		{"GetLumeralStatus", 4, func() { Status(2, 0) }},
+		{"LumeralSpeechUnicodeLetter", 5, func() { SpeakLetter('A', 0) }},
+		{"GetLumeralUnicodeLetterReading", 6, func() { LetterReading('A', 0) }},
+		{"GetLumeralShortcutKey", 8, func() { ShortcutKeys(18350) }},
 	}
 	for _, k := range kinds {
 		b.Run(k.name, func(b *testing.B) {
-			goTicks, cTicks := make([]int64, b.N), make([]int64, b.N)
+			goNs, cNs := make([]float64, b.N), make([]float64, b.N)
 			for i := 0; i < b.N; i++ {
 				start := counter(procQPC)
 				k.run()
-				goTicks[i] = counter(procQPC) - start
-				procTimeCCall.Call(uintptr(k.kind), uintptr(unsafe.Pointer(&cTicks[i])))
+				goNs[i] = float64(counter(procQPC)-start) * nsPerTick
+				var microseconds float64
+				// The reading buffer the binding passes: readingUnits and its terminator.
+				procTimeCalls.Call(uintptr(k.kind), 1, uintptr(unsafe.Pointer(text)), readingUnits+1,
+					uintptr(unsafe.Pointer(&microseconds)))
+				cNs[i] = microseconds * 1e3
 			}
-			goNs, cNs := median(goTicks)*nsPerTick, median(cTicks)*nsPerTick
-			b.ReportMetric(goNs, "ns/op")
-			b.ReportMetric(cNs, "c-ns/op")
-			b.ReportMetric(goNs/cNs, "binding/c")
+			goMedian, cMedian := median(goNs), median(cNs)
+			b.ReportMetric(goMedian, "ns/op")
+			b.ReportMetric(cMedian, "c-ns/op")
+			b.ReportMetric(goMedian/cMedian, "binding/c")
 		})
 	}
 }

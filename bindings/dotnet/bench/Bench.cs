@@ -6,37 +6,46 @@ using System.Runtime.InteropServices;
 using LMRManip;
 using LMRManip.Testing.Support;
 
-// Each call through the binding against the same export called from C
-// (CallLoop.c) in the same run, in alternating rounds, against one host.
+// Each call through the binding against the same export called from C (by
+// the bindings' call timer, bindings/bench/CallTimer.c) in the same run, in
+// alternating rounds, against one host.
 // It measures and prints; it never fails on a figure.
 internal static class Bench
 {
     private const string Text = "Hello from the benchmark.";
+    // The reading buffer the binding passes.
+    private const int ReadingUnits = 8192;
+    // The shortcut command of the host's key table.
+    private const int Command = 700;
 
-    private static readonly string[] Names =
+    // Each call: its name, its kind in the call timer, and the binding's call.
+    private static readonly Tuple<string, int, Action>[] Calls =
     {
-        "IsAlive / IsLumeralAlive (no host round trip)",
-        "Speak / LumeralSpeech",
-        "SpeakSimple / LumeralSimpleSpeechW",
-        "GetStatus(2) / GetLumeralStatus: a command exchange",
-        "SpeakLetter / LumeralSpeechUnicodeLetter",
-        "GetLetterReading / GetLumeralUnicodeLetterReading",
-        "GetShortcutKeys / GetLumeralShortcutKey, one match",
+        Call("IsAlive / IsLumeralAlive (no host round trip)", 1, () => { bool alive = Lumeral.IsAlive; }),
+        Call("Speak / LumeralSpeech", 2, () => Lumeral.Speak(Text)),
+        Call("SpeakSimple / LumeralSimpleSpeechW", 3, () => Lumeral.SpeakSimple(Text)),
+        Call("GetStatus(2) / GetLumeralStatus: a command exchange", 4, () => Lumeral.GetStatus(2)),
+        Call("SpeakLetter / LumeralSpeechUnicodeLetter", 5, () => Lumeral.SpeakLetter('A')),
+        Call("GetLetterReading / GetLumeralUnicodeLetterReading", 6, () => Lumeral.GetLetterReading('A')),
+        Call("GetShortcutKeys / GetLumeralShortcutKey, one match", 7, () => Lumeral.GetShortcutKeys(Command)),
     };
 
-    private static readonly Action[] Binding =
+    private static Tuple<string, int, Action> Call(string name, int kind, Action binding)
     {
-        () => { bool alive = Lumeral.IsAlive; },
-        () => Lumeral.Speak(Text),
-        () => Lumeral.SpeakSimple(Text),
-        () => Lumeral.GetStatus(2),
-        () => Lumeral.SpeakLetter('A'),
-        () => Lumeral.GetLetterReading('A'),
-        () => Lumeral.GetShortcutKeys(18000),
-    };
+        return Tuple.Create(name, kind, binding);
+    }
 
-    [DllImport("LMRManipBenchC.dll", CallingConvention = CallingConvention.Winapi, ExactSpelling = true)]
-    private static extern double LmrBenchCallLoop(int call, int count);
+    [DllImport("lmr_call_timer.dll", CallingConvention = CallingConvention.Winapi, CharSet = CharSet.Unicode,
+               ExactSpelling = true)]
+    private static extern void LmrTimeCalls(int kind, int count, string text, int readingUnits, out double microseconds);
+
+    // Microseconds per call of `count` calls of one kind from C.
+    private static double TimeC(int kind, int count)
+    {
+        double microseconds;
+        LmrTimeCalls(kind, count, Text, ReadingUnits, out microseconds);
+        return microseconds;
+    }
 
     private static int Main(string[] args)
     {
@@ -44,26 +53,29 @@ internal static class Bench
         const int rounds = 5;
         int perRound = Math.Max(1, count / rounds);
         string hostPath = Environment.GetEnvironmentVariable("LMR_HOST");
-        using (var host = new HostProcess(hostPath, new[] { "keytable version 2", "key 0 65 18000" }))
+        using (var host = new HostProcess(hostPath, new[] { "keytable version 2", "key 0 65 " + Command }))
         {
             Console.WriteLine((IntPtr.Size * 8) + "-bit process, " + perRound * rounds + " calls each, "
                               + rounds + " alternating rounds; time per call (median of the rounds)");
             Console.WriteLine();
             Console.WriteLine("| call | C | binding | binding / C |");
             Console.WriteLine("|---|---|---|---|");
-            for (int call = 0; call < Names.Length; call++)
+            foreach (var call in Calls)
             {
-                Binding[call]();
-                LmrBenchCallLoop(call, 1);
+                string name = call.Item1;
+                int kind = call.Item2;
+                Action bindingCall = call.Item3;
+                bindingCall();
+                TimeC(kind, 1);
                 var c = new List<double>();
                 var binding = new List<double>();
                 for (int round = 0; round < rounds; round++)
                 {
-                    c.Add(LmrBenchCallLoop(call, perRound));
-                    binding.Add(TimeBinding(Binding[call], perRound));
+                    c.Add(TimeC(kind, perRound));
+                    binding.Add(TimeBinding(bindingCall, perRound));
                 }
                 double cMedian = Median(c), bindingMedian = Median(binding);
-                Console.WriteLine("| " + Names[call] + " | " + Micro(cMedian) + " | " + Micro(bindingMedian) + " | "
+                Console.WriteLine("| " + name + " | " + Micro(cMedian) + " | " + Micro(bindingMedian) + " | "
                                   + (bindingMedian / cMedian).ToString("0.00") + " |");
             }
         }

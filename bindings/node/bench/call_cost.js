@@ -1,9 +1,10 @@
 'use strict';
 // The cost of the binding's calls against the same calls made from C in the
 // same process, one after the other in each round, so that all three see the
-// same host and the same machine: C (timed inside lmr_call_timer.dll), the
-// bare export through koffi, and the binding's function. It measures and
-// prints; it never fails on a figure.
+// same host and the same machine: C (timed by the bindings' call timer,
+// lmr_call_timer.dll, from bindings/bench/CallTimer.c), the bare export
+// through koffi, and the binding's function. It measures and prints; it
+// never fails on a figure.
 //   node call_cost.js CALL_TIMER_DLL [ITERATIONS]
 
 const koffi = require('koffi');
@@ -21,24 +22,25 @@ const keyTableScript = [
     'key 9 74 700', 'key 10 75 700', 'key 17 76 700', 'assign 1 49 18350 3 88',
 ];
 const text29 = 'Twenty-nine units of speech..';
+const readingUnits = 64;
 
-// Each kind: its name, its number in CallTimer.c, the bare export and the
+// Each kind: its name, its number in the call timer, the bare export and the
 // binding's call (none where the binding repeats the export).
 function kinds() {
     const raw = lmr.native();
     const modifier = new Uint16Array(1);
     const key = new Uint16Array(1);
-    const reading = new Uint16Array(64);
+    const reading = new Uint16Array(readingUnits);
     return [
         ['GetLumeralLastError, no host involved', 0, () => raw.GetLumeralLastError(), () => lmr.lastError()],
         ['IsLumeralAlive', 1, () => raw.IsLumeralAlive(), () => lmr.isAlive()],
-        ['LumeralSimpleSpeechW, 29 units', 2, () => raw.LumeralSimpleSpeechW(text29, 0, 0, 0), () => lmr.speakSimple(text29)],
-        ['GetLumeralStatus(2): a command exchange', 3, () => raw.GetLumeralStatus(2, 0), () => lmr.getStatus(2)],
-        ['LumeralSpeechUnicodeLetter', 4, () => raw.LumeralSpeechUnicodeLetter(65, 0), () => lmr.speakLetter('A')],
-        ['GetLumeralUnicodeLetterReading', 5, () => raw.GetLumeralUnicodeLetterReading(65, 0, reading, 64),
-            () => lmr.letterReading('A', 0, 64)],
-        ['GetLumeralShortcutKey, search of 18 tables', 6, () => raw.GetLumeralShortcutKey(700, modifier, key, 0), null],
-        ['GetLumeralShortcutKey, list lookup', 7, () => raw.GetLumeralShortcutKey(18350, modifier, key, 0),
+        ['LumeralSimpleSpeechW, 29 units', 3, () => raw.LumeralSimpleSpeechW(text29, 0, 0, 0), () => lmr.speakSimple(text29)],
+        ['GetLumeralStatus(2): a command exchange', 4, () => raw.GetLumeralStatus(2, 0), () => lmr.getStatus(2)],
+        ['LumeralSpeechUnicodeLetter', 5, () => raw.LumeralSpeechUnicodeLetter(65, 0), () => lmr.speakLetter('A')],
+        ['GetLumeralUnicodeLetterReading', 6, () => raw.GetLumeralUnicodeLetterReading(65, 0, reading, readingUnits),
+            () => lmr.letterReading('A', 0, readingUnits)],
+        ['GetLumeralShortcutKey, search of 18 tables', 7, () => raw.GetLumeralShortcutKey(700, modifier, key, 0), null],
+        ['GetLumeralShortcutKey, list lookup', 8, () => raw.GetLumeralShortcutKey(18350, modifier, key, 0),
             () => lmr.shortcutKeys(18350)],
     ];
 }
@@ -77,7 +79,14 @@ async function measure(timeC, raw, binding) {
 }
 
 async function main() {
-    const timeCall = koffi.load(timerDll).func('__stdcall', 'TimeCall', 'double', ['int']);
+    const timeCalls = koffi.load(timerDll).func('__stdcall', 'LmrTimeCalls', 'void',
+        ['int', 'int', 'const char16_t *', 'int', koffi.out(koffi.pointer('double'))]);
+    // Microseconds of one call of the kind, timed in C.
+    const timeCall = (kind) => {
+        const microseconds = [0];
+        timeCalls(kind, 1, text29, readingUnits, microseconds);
+        return microseconds[0];
+    };
     const host = await Host.start(keyTableScript);
     const rows = [];
     try {
