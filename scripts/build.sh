@@ -6,6 +6,8 @@
 set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD_DIR=${1:-$ROOT/build}
+# Absolute, since each tree is told where the other's programs are.
+BUILD_DIR=$(mkdir -p "$BUILD_DIR" && cd "$BUILD_DIR" && pwd)
 X64_DIR=$BUILD_DIR/x64
 "$ROOT/scripts/bootstrap.sh" "$BUILD_DIR"
 "$ROOT/scripts/bootstrap.sh" "$X64_DIR"
