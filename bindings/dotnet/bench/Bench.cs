@@ -4,7 +4,7 @@ using System.Diagnostics;
 using System.Linq;
 using System.Runtime.InteropServices;
 using LMRManip;
-using LMRManip.Testing.Support;
+using LMRManip.Testing;
 
 // Each call through the binding against the same export called from C
 // (CallLoop.c) in the same run, in alternating rounds, against one host.
@@ -44,8 +44,9 @@ internal static class Bench
         const int rounds = 5;
         int perRound = Math.Max(1, count / rounds);
         string hostPath = Environment.GetEnvironmentVariable("LMR_HOST");
-        using (var host = new HostProcess(hostPath, new[] { "keytable version 2", "key 0 65 18000" }))
+        using (var host = new TestHost("keytable version 2", "key 0 65 18000") { HostPath = hostPath })
         {
+            host.Start();
             Console.WriteLine((IntPtr.Size * 8) + "-bit process, " + perRound * rounds + " calls each, "
                               + rounds + " alternating rounds; time per call (median of the rounds)");
             Console.WriteLine();
