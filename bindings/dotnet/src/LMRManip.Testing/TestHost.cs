@@ -2,6 +2,7 @@ using System;
 using System.Collections.Generic;
 using System.Diagnostics;
 using System.IO;
+using System.Runtime.InteropServices;
 using System.Text;
 using System.Threading;
 using System.Threading.Tasks;
@@ -24,6 +25,7 @@ namespace LMRManip.Testing
     public sealed class TestHost : IDisposable
     {
         private const int StderrKept = 2048;
+        private const uint TerminatedExitCode = 255;
         // A helper process of Wine can inherit the host's output pipes, so they
         // need not close when the host ends: once it has ended, the readers are
         // given this long without a new line to take what it wrote last.
@@ -484,11 +486,16 @@ namespace LMRManip.Testing
             }
         }
 
+        [DllImport("kernel32.dll", SetLastError = true)]
+        private static extern bool TerminateProcess(IntPtr process, uint exitCode);
+
+        // With exit code 255, as the C test-host library: Process.Kill's -1 would
+        // read as "still running" in ExitCode.
         private void Terminate()
         {
             try
             {
-                process.Kill();
+                if (!TerminateProcess(process.Handle, TerminatedExitCode)) process.Kill();
                 process.WaitForExit(5000);
             }
             catch (InvalidOperationException)
