@@ -16,6 +16,7 @@ namespace LMRManip.Tests
         private const int Clients = 4;
         private const int PerClient = 60;
         private const string StartEvent = "LMRManipDotnetBurstStart";
+        private const string ReadyCount = "LMRManipDotnetBurstReady";
 
         private static int Value(int client, int sequence)
         {
@@ -31,7 +32,12 @@ namespace LMRManip.Tests
         internal static int RunClient(int client, int count)
         {
             EventWaitHandle start;
-            if (!EventWaitHandle.TryOpenExisting(StartEvent, out start) || !start.WaitOne(30000)) return 4;
+            Semaphore ready;
+            if (!EventWaitHandle.TryOpenExisting(StartEvent, out start) || !Semaphore.TryOpenExisting(ReadyCount, out ready))
+                return 4;
+            bool alive = Lumeral.IsAlive; // the DLL loaded before the start
+            ready.Release();
+            if (!alive || !start.WaitOne(30000)) return 4;
             int wrong = 0;
             for (int i = 0; i < count; i++)
             {
@@ -45,6 +51,7 @@ namespace LMRManip.Tests
         public static void ReportsOfSeveralClientsArriveWholeAndInOrder()
         {
             using (var go = new EventWaitHandle(false, EventResetMode.ManualReset, StartEvent))
+            using (var ready = new Semaphore(0, Clients, ReadyCount))
             using (TestHost host = TestHostTests.Started("reply get-status 2 echo"))
             {
                 string program = typeof(BurstTests).Assembly.Location;
@@ -54,8 +61,9 @@ namespace LMRManip.Tests
                 Task<ChildResult>[] clients = Enumerable.Range(0, Clients)
                     .Select(c => Task.Run(() => DotnetChild.Run(program, "--burst " + c + " " + PerClient, folder, 120000)))
                     .ToArray();
-                // Each client starts its runtime in its own time; they wait for one another here.
-                Thread.Sleep(3000);
+                // Each client starts its runtime in its own time; all go at once.
+                for (int c = 0; c < Clients; c++)
+                    Check.True(ready.WaitOne(60000), "client " + c + " of " + Clients + " did not get ready");
                 go.Set();
                 for (int c = 0; c < Clients; c++)
                 {

@@ -129,12 +129,16 @@ namespace LMRManip.Tests
         {
             using (TestHost host = Started())
             {
+                // One after the other: a request placed in the same tick as the one
+                // before can be shown as that one's (request ids are tick counts).
                 Lumeral.SpeakSimple("File saved");
-                Lumeral.SpeakSimple("File saved again");
                 Report first = await host.WaitForSpeech("File saved", 10000);
+                Lumeral.SpeakSimple("File saved again");
                 Report second = await host.WaitForSpeech("File saved", 10000, first.Index + 1);
                 Check.Equal("File saved", first.Text, "first");
                 Check.Equal("File saved again", second.Text, "second");
+                Check.Equal(first, await host.WaitForSpeech("File saved", 0), "from 0: the first again");
+                Check.Equal("File saved|File saved again", string.Join("|", host.Spoken), "Spoken");
 
                 var clock = Stopwatch.StartNew();
                 Task<Report> none = host.WaitForSpeech("File saved", 300, second.Index + 1);
