@@ -34,11 +34,13 @@ namespace LMRManip.Testing
 
         private readonly List<string> script = new List<string>();
         private readonly object gate = new object();
-        private readonly object sendGate = new object();
         // Under `gate`.
         private readonly List<Report> reports = new List<Report>();
         private readonly List<int> answers = new List<int>();
         private readonly List<Waiter> waiters = new List<Waiter>();
+        // A List, not a Queue: Mono's mscorlib holds Queue<T>, so mcs would bind it
+        // there, where the mscorlib of .NET has none.
+        private readonly List<string> toSend = new List<string>();
         private readonly StringBuilder errorOutput = new StringBuilder();
         private int linesSent, readersOpen;
         private int lastRead;
@@ -102,6 +104,7 @@ namespace LMRManip.Testing
             started = true;
             input = new StreamWriter(process.StandardInput.BaseStream, new UTF8Encoding(false)) { AutoFlush = true };
             readersOpen = 2;
+            StartThread(WriteLines);
             StartThread(() => ReadReports(process.StandardOutput));
             StartThread(() => ReadErrors(process.StandardError));
             StartThread(WatchEnd);
@@ -137,21 +140,9 @@ namespace LMRManip.Testing
             {
                 if (!Running()) throw EndedFailure();
             }
-            int ordinal;
-            lock (sendGate)
-            {
-                try
-                {
-                    input.WriteLine(line);
-                }
-                catch (IOException)
-                {
-                    lock (gate) throw ended ? EndedFailure() : new TestHostException(TestHostResult.HostEnded, "cannot write to the host's input");
-                }
-                lock (gate) ordinal = ++linesSent;
-            }
             lock (gate)
             {
+                int ordinal = Queue(line);
                 while (answers.Count < ordinal && !ended && WaitForChange(clock, timeoutMs))
                 {
                 }
@@ -246,13 +237,7 @@ namespace LMRManip.Testing
             }
             if (!Ended())
             {
-                try
-                {
-                    lock (sendGate) input.WriteLine("quit");
-                }
-                catch (IOException)
-                {
-                }
+                lock (gate) Queue("quit");
                 if (!process.WaitForExit(Math.Max(timeoutMs, 0))) Terminate();
             }
             WaitForEnd(DrainMostMs + 5000);
@@ -385,7 +370,47 @@ namespace LMRManip.Testing
             return true;
         }
 
-        // ---- Readers ---------------------------------------------------------
+        // ---- The host's input and output -----------------------------------------
+
+        // Queues a line for the host's input; its answer will be answer number
+        // the result (from 1). Called with `gate` held.
+        private int Queue(string line)
+        {
+            toSend.Add(line);
+            Monitor.PulseAll(gate);
+            return ++linesSent;
+        }
+
+        // Writes the queued lines in order. A host that does not read (its window
+        // thread held) can fill the pipe and block this thread, never a caller: a
+        // Send then ends at its time-out.
+        private void WriteLines()
+        {
+            for (;;)
+            {
+                string line;
+                lock (gate)
+                {
+                    while (toSend.Count == 0 && !ended) Monitor.Wait(gate);
+                    if (ended) return;
+                    line = toSend[0];
+                    toSend.RemoveAt(0);
+                }
+                try
+                {
+                    input.WriteLine(line);
+                }
+                catch (IOException)
+                {
+                    return; // the host has gone: the watcher reports the end
+                }
+                catch (ObjectDisposedException)
+                {
+                    return;
+                }
+            }
+        }
+
 
         private static void StartThread(ThreadStart body)
         {
