@@ -260,6 +260,11 @@ namespace LMRManip.Tests
                     long took = clock.ElapsedMilliseconds;
                     Check.True(took + 20 >= wait.Item2 && took < wait.Item2 + 1500, wait.Item1 + ": took " + took + " ms");
                 }
+                // More input than the pipe holds, none of it read: each line still ends at its time-out.
+                var flood = Stopwatch.StartNew();
+                string comment = "# " + new string('x', 200);
+                for (int i = 0; i < 500; i++) Fails(TestHostResult.Timeout, () => host.Send(comment, 0), "line " + i + " of the flood");
+                Check.True(flood.ElapsedMilliseconds < 3000, "100 kB unread did not block: " + flood.ElapsedMilliseconds + " ms");
                 // The quit cannot be applied either: the stop ends it by force.
                 var stopClock = Stopwatch.StartNew();
                 Fails(TestHostResult.StopForced, () => host.Stop(500), "stop");
