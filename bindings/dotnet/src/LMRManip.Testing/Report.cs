@@ -39,6 +39,10 @@ namespace LMRManip.Testing
             {
                 members = new Dictionary<string, object>();
             }
+            catch (ArgumentOutOfRangeException)
+            {
+                members = new Dictionary<string, object>();
+            }
             Event = TextOf("event");
             ReportKind kind;
             Kind = Kinds.TryGetValue(Event, out kind) ? kind : ReportKind.Other;

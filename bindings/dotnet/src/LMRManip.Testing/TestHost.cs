@@ -471,12 +471,20 @@ namespace LMRManip.Testing
         // Marks the end once the process has exited and its output is read.
         private void WatchEnd()
         {
-            process.WaitForExit();
+            int code;
+            try
+            {
+                process.WaitForExit();
+                code = process.ExitCode;
+            }
+            catch (InvalidOperationException)
+            {
+                code = -1; // disposed under it: nothing waits for it any more
+            }
             var clock = Stopwatch.StartNew();
             lock (gate)
             {
                 lastRead = Environment.TickCount;
-                int code = process.ExitCode;
                 // A clean end always reports 'stopped' last: wait for it the longest.
                 while (readersOpen > 0 && clock.ElapsedMilliseconds < DrainMostMs &&
                        (unchecked(Environment.TickCount - lastRead) < DrainQuietMs || (code == 0 && !stoppedReport)))
