@@ -104,10 +104,10 @@ namespace LMRManip.Testing
             started = true;
             input = new StreamWriter(process.StandardInput.BaseStream, new UTF8Encoding(false)) { AutoFlush = true };
             readersOpen = 2;
-            StartThread(WriteLines);
-            StartThread(() => ReadReports(process.StandardOutput));
-            StartThread(() => ReadErrors(process.StandardError));
-            StartThread(WatchEnd);
+            StartThread(WriteLines, "lmrhost input");
+            StartThread(() => ReadReports(process.StandardOutput), "lmrhost reports");
+            StartThread(() => ReadErrors(process.StandardError), "lmrhost errors");
+            StartThread(WatchEnd, "lmrhost end");
 
             var clock = Stopwatch.StartNew();
             lock (gate)
@@ -372,8 +372,8 @@ namespace LMRManip.Testing
 
         // ---- The host's input and output -----------------------------------------
 
-        // Queues a line for the host's input; its answer will be answer number
-        // the result (from 1). Called with `gate` held.
+        // Queues a line for the host's input; returns the number its answer will
+        // have among the answers (from 1). Called with `gate` held.
         private int Queue(string line)
         {
             toSend.Add(line);
@@ -411,10 +411,9 @@ namespace LMRManip.Testing
             }
         }
 
-
-        private static void StartThread(ThreadStart body)
+        private static void StartThread(ThreadStart body, string name)
         {
-            new Thread(body) { IsBackground = true, Name = "lmrhost reader" }.Start();
+            new Thread(body) { IsBackground = true, Name = name }.Start();
         }
 
         private void ReadReports(StreamReader stream)
