@@ -24,6 +24,8 @@ EXPECTED = {
     "build/LMRManip.targets",
     "lib/netstandard2.0/LMRManip.Net.dll",
     "lib/netstandard2.0/LMRManip.Net.xml",
+    "lib/netstandard2.0/LMRManip.Testing.dll",
+    "lib/netstandard2.0/LMRManip.Testing.xml",
     "runtimes/win-x64/native/LMRManip.dll",
     "runtimes/win-x86/native/LMRManip.dll",
 }
@@ -102,11 +104,12 @@ def main(package, version, listing, nuget=None):
             data = archive.read(name)
             check(machine(data) == expected, "%s machine 0x%04x" % (name, machine(data) or 0))
             check(cli_flags(data) is None, name + " is native")
-        managed = archive.read("lib/netstandard2.0/LMRManip.Net.dll")
-        flags = cli_flags(managed)
-        # IL only (bit 0) and not 32-bit required (bit 1): the one assembly serves both widths.
-        check(machine(managed) == 0x014C and flags is not None and flags & 1 and not flags & 2,
-              "managed assembly is AnyCPU IL")
+        # IL only (bit 0) and not 32-bit required (bit 1): each assembly serves both widths.
+        for name in ("LMRManip.Net.dll", "LMRManip.Testing.dll"):
+            managed = archive.read("lib/netstandard2.0/" + name)
+            flags = cli_flags(managed)
+            check(machine(managed) == 0x014C and flags is not None and flags & 1 and not flags & 2,
+                  name + " is AnyCPU IL")
         targets = archive.read("build/LMRManip.targets").decode()
         check("win-x86" in targets and "win-x64" in targets, ".targets copies both widths")
     with tempfile.TemporaryDirectory() as folder:

@@ -4,7 +4,7 @@ using System.Diagnostics;
 using System.Linq;
 using System.Runtime.InteropServices;
 using LMRManip;
-using LMRManip.Testing.Support;
+using LMRManip.Testing;
 
 // Each call through the binding against the same export called from C (by
 // the bindings' call timer, bindings/bench/CallTimer.c) in the same run, in
@@ -53,8 +53,9 @@ internal static class Bench
         const int rounds = 5;
         int perRound = Math.Max(1, count / rounds);
         string hostPath = Environment.GetEnvironmentVariable("LMR_HOST");
-        using (var host = new HostProcess(hostPath, new[] { "keytable version 2", "key 0 65 " + Command }))
+        using (var host = new TestHost("keytable version 2", "key 0 65 " + Command) { HostPath = hostPath })
         {
+            host.Start();
             Console.WriteLine((IntPtr.Size * 8) + "-bit process, " + perRound * rounds + " calls each, "
                               + rounds + " alternating rounds; time per call (median of the rounds)");
             Console.WriteLine();

@@ -47,11 +47,13 @@ namespace LMRManip.Tests
     internal static class Program
     {
         // "--probe": load the binding in this process and say how it went (the
-        // loading tests run it in folders laid out for the case); otherwise run
-        // the tests whose names start with the arguments.
+        // loading tests run it in folders laid out for the case); "--burst": one
+        // client of the burst test; otherwise run the tests whose names start
+        // with the arguments.
         private static int Main(string[] args)
         {
             if (args.Length == 1 && args[0] == "--probe") return LoadingTests.Probe();
+            if (args.Length == 3 && args[0] == "--burst") return BurstTests.RunClient(int.Parse(args[1]), int.Parse(args[2]));
             return TestRunner.Run(typeof(Program).Assembly, args);
         }
     }

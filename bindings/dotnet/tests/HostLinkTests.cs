@@ -143,9 +143,8 @@ namespace LMRManip.Tests
             Check.Equal(command, report.Number("command"), "command code");
             Check.Equal(param1, report.Number("param1"), "param1 of " + command);
             Check.Equal(param2, report.Number("param2"), "param2 of " + command);
-            var placed = (System.Collections.Generic.List<object>)report.Fields["words"];
             for (int i = 0; i < words.Length; i++)
-                Check.Equal(unchecked((uint)words[i]), unchecked((uint)(long)placed[i]), "word " + i + " of " + command);
+                Check.Equal(unchecked((uint)words[i]), report.Report.Words[i], "word " + i + " of " + command);
         }
     }
 }

@@ -6,7 +6,7 @@ using System.Reflection;
 
 namespace LMRManip.Testing.Support
 {
-    /// <summary>Marks a test: a public static method with no parameters.</summary>
+    /// <summary>Marks a test: a public static method with no parameters, returning nothing or a Task.</summary>
     [AttributeUsage(AttributeTargets.Method)]
     public sealed class TestAttribute : Attribute
     {
@@ -82,14 +82,16 @@ namespace LMRManip.Testing.Support
                 var clock = Stopwatch.StartNew();
                 try
                 {
-                    test.Method.Invoke(null, null);
+                    // An async test is waited for; its failure comes out of the wait.
+                    var task = test.Method.Invoke(null, null) as System.Threading.Tasks.Task;
+                    if (task != null) task.GetAwaiter().GetResult();
                     passed++;
                     Console.WriteLine("PASS " + test.Name + " (" + clock.ElapsedMilliseconds + " ms)");
                 }
-                catch (TargetInvocationException e)
+                catch (Exception e)
                 {
                     failed++;
-                    Exception cause = e.InnerException;
+                    Exception cause = e is TargetInvocationException ? e.InnerException : e;
                     Console.WriteLine("FAIL " + test.Name + ": " + (cause is CheckFailed ? cause.Message : cause.ToString()));
                 }
             }

@@ -3,11 +3,11 @@ using System.Collections.Generic;
 using System.Globalization;
 using System.Text;
 
-namespace LMRManip.Testing.Support
+namespace LMRManip.Testing
 {
     /// <summary>Reads one JSON value: objects become dictionaries, arrays lists,
     /// numbers long (or double), and null null. Enough for the host's reports.</summary>
-    public sealed class Json
+    internal sealed class Json
     {
         private readonly string text;
         private int at;
@@ -17,7 +17,7 @@ namespace LMRManip.Testing.Support
             this.text = text;
         }
 
-        public static object Parse(string text)
+        internal static object Parse(string text)
         {
             var json = new Json(text);
             object value = json.Value();
@@ -26,7 +26,7 @@ namespace LMRManip.Testing.Support
             return value;
         }
 
-        public static Dictionary<string, object> ParseObject(string text)
+        internal static Dictionary<string, object> ParseObject(string text)
         {
             var value = Parse(text) as Dictionary<string, object>;
             if (value == null) throw new FormatException("not a JSON object: " + text);

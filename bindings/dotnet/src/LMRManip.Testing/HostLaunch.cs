@@ -1,0 +1,116 @@
+using System;
+using System.Collections.Generic;
+using System.ComponentModel;
+using System.Diagnostics;
+using System.IO;
+using System.Text;
+
+namespace LMRManip.Testing
+{
+    /// <summary>Finding lmrhost.exe and starting it with its standard handles redirected.</summary>
+    internal static class HostLaunch
+    {
+        private const string HostFileName = "lmrhost.exe";
+
+        /// <summary>The host's path: the one given, else lmrhost.exe beside this program,
+        /// beside a loaded LMRManip.dll, or on PATH.</summary>
+        internal static string Find(string given)
+        {
+            if (given != null)
+            {
+                if (File.Exists(given)) return Path.GetFullPath(given);
+                throw new TestHostException(TestHostResult.HostNotFound, "no host program at '" + given + "'");
+            }
+            foreach (string folder in Folders())
+            {
+                string path = Path.Combine(folder, HostFileName);
+                if (File.Exists(path)) return path;
+            }
+            throw new TestHostException(TestHostResult.HostNotFound,
+                "lmrhost.exe was not found beside this program, beside a loaded LMRManip.dll or on PATH " +
+                "(give its path with TestHost.HostPath)");
+        }
+
+        private static IEnumerable<string> Folders()
+        {
+            yield return AppDomain.CurrentDomain.BaseDirectory;
+            string library = LoadedLibraryFolder();
+            if (library != null) yield return library;
+            string path = Environment.GetEnvironmentVariable("PATH") ?? "";
+            foreach (string folder in path.Split(Path.PathSeparator))
+            {
+                if (folder.Trim().Length > 0 && folder.IndexOfAny(Path.GetInvalidPathChars()) < 0)
+                    yield return folder.Trim().Trim('"');
+            }
+        }
+
+        private static string LoadedLibraryFolder()
+        {
+            try
+            {
+                using (Process self = Process.GetCurrentProcess())
+                {
+                    foreach (ProcessModule module in self.Modules)
+                    {
+                        if (string.Equals(module.ModuleName, "LMRManip.dll", StringComparison.OrdinalIgnoreCase))
+                            return Path.GetDirectoryName(module.FileName);
+                    }
+                }
+            }
+            catch (Win32Exception)
+            {
+            }
+            catch (InvalidOperationException)
+            {
+            }
+            return null;
+        }
+
+        /// <summary>Starts <c>path --json -e LINE...</c>.</summary>
+        internal static Process Start(string path, IList<string> script)
+        {
+            var arguments = new StringBuilder("--json");
+            foreach (string line in script) arguments.Append(" -e ").Append(Quoted(line));
+            var info = new ProcessStartInfo(path, arguments.ToString())
+            {
+                UseShellExecute = false,
+                RedirectStandardInput = true,
+                RedirectStandardOutput = true,
+                RedirectStandardError = true,
+                CreateNoWindow = true,
+                StandardOutputEncoding = Encoding.UTF8,
+                StandardErrorEncoding = Encoding.UTF8,
+            };
+            try
+            {
+                return Process.Start(info);
+            }
+            catch (Win32Exception e)
+            {
+                throw new TestHostException(TestHostResult.CannotStart,
+                    "cannot start the host (error " + e.NativeErrorCode + ": " + e.Message + ")");
+            }
+        }
+
+        /// <summary><paramref name="word"/> quoted the way the program's command line is
+        /// split again: a run of backslashes is doubled where a quote follows it, and
+        /// a quote escaped.</summary>
+        internal static string Quoted(string word)
+        {
+            var quoted = new StringBuilder("\"");
+            int backslashes = 0;
+            foreach (char c in word)
+            {
+                if (c == '\\')
+                {
+                    backslashes++;
+                    continue;
+                }
+                quoted.Append('\\', c == '"' ? 2 * backslashes + 1 : backslashes);
+                backslashes = 0;
+                quoted.Append(c);
+            }
+            return quoted.Append('\\', 2 * backslashes).Append('"').ToString();
+        }
+    }
+}
