@@ -63,7 +63,10 @@ fn speak_and_wait_returns_when_the_host_has_finished() {
     let waited = start.elapsed();
     let report = host.next("speech");
     assert_eq!(report.int("flags"), i64::from(flags::SYNC | flags::NOTIFY));
-    assert!(host.next_within("sync-done", Duration::ZERO).is_some(), "the host finished before the call returned");
+    // The host sets the done event before its report reaches the pipe, so
+    // the report may come just after the call returned; the time shows that
+    // the call waited for the end.
+    assert!(host.next_within("sync-done", Duration::from_secs(5)).is_some(), "the host finished");
     assert!(waited >= Duration::from_millis(650), "returned after {:?}", waited);
     assert!(lmr.sync_speech_done());
 
