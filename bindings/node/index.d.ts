@@ -35,7 +35,11 @@ export declare const SpeechFlag: Readonly<{
     InsertPauses: 0x200000;
 }>;
 
-/** A failed call: `code` is the library's last-error code read right after it. */
+/**
+ * A failed call: `code` is the last-error code that the call itself stored
+ * (the binding sets the cell to 101 just before the call, so an earlier
+ * failure's code is never reported), or 0 for a failure that stores none.
+ */
 export declare class LmrError extends Error {
     readonly code: number;
     /** The export that failed, e.g. "GetLumeralStatus". */
@@ -53,6 +57,8 @@ export declare class BadRequestVersionError extends LmrError {}
 export declare class InvalidArgumentError extends LmrError {}
 /** A synchronous request the host did not acknowledge; the library sets no code (code 0). */
 export declare class NotAcknowledgedError extends LmrError {}
+/** A letter whose message the host's window did not take; the library sets no code (code 0). */
+export declare class NotPostedError extends LmrError {}
 /** LMRManip.dll is missing, or cannot be loaded (for instance one of the other width). */
 export declare class LibraryNotFoundError extends Error {
     readonly path: string;
@@ -79,6 +85,7 @@ export declare function libraryPath(): string;
 /** The 22 exports as koffi functions, with the C signatures (loads the DLL). */
 export declare function native(): Record<string, (...args: any[]) => any>;
 
+/** The raw cell: 101 after most calls through the binding, which sets it before each call that can fail. */
 export declare function lastError(): number;
 export declare function setAttribute(id: number, value: number): void;
 export declare function getAttribute(id: number): number;
@@ -89,6 +96,7 @@ export declare function registerEvents(first: number, second: number): boolean;
 export declare function unregisterEvents(first: number, second: number): boolean;
 export declare function command(first: number, second: number): void;
 
+/** The host queries return the host's answer, -1 (and 0 for getHostAttribute) included. */
 export declare function getHostAttribute(id: number): number;
 export declare function voiceStopped(): { answer: number; second: number };
 export declare function getStatus(id: number, value?: number): number;
@@ -99,6 +107,7 @@ export declare function speakSync(text: string | AnsiBytes, options?: SpeechOpti
 export declare function speakSimple(text: string, param1?: number, flags?: number, param3?: number): void;
 export declare function speakSimpleAnsi(text: AnsiBytes, param1?: number, flags?: number, param3?: number): void;
 export declare function stop(stopParam?: number): void;
+/** The host's answer; 0 also when its window did not answer in time. */
 export declare function speakingNow(): number;
 export declare function hasSyncSpeechDone(): boolean;
 

@@ -7,7 +7,7 @@ const { load, libraryPath } = require('./lib/native');
 const { ErrorCode, Attribute, SpeechFlag } = require('./lib/constants');
 const errors = require('./lib/errors');
 
-const { errorFor, NotAcknowledgedError, ...errorClasses } = errors;
+const { errorFor, NotAcknowledgedError, NotPostedError, ...errorClasses } = errors;
 const dll = () => load().exports;
 
 const WaitObject0 = 0;
@@ -17,26 +17,51 @@ const CompletionWaitMs = 65000;
 const DefaultReadingRoom = 256;
 const SettableAttributes = new Set([Attribute.PauseUnit, Attribute.ReplyTimeout, Attribute.LockTimeout]);
 
-function fail(call) {
-    return errorFor(dll().GetLumeralLastError(), call);
+// The library never clears its last error, some failures leave it as it
+// was, and some host answers equal a failure result. So before each call
+// that can fail the binding stores a code that none of its calls makes the
+// library store (it checks the arguments that would give it first): setting
+// an attribute id the library does not define stores 101 and changes nothing
+// else. After the call, only a code other than that one is the call's own.
+// The cell is one for the whole process: a call failing on another thread in
+// between is taken for this one's.
+const PrimeCode = ErrorCode.InvalidArgument;
+const UndefinedAttribute = 0;
+
+function primeLastError() {
+    dll().SetLMDllAttributeInt(UndefinedAttribute, 0);
 }
 
-// The calls that return 0 for an absent host (with code 1) and for other,
-// ordinary reasons: only a host that is really gone makes that 0 a failure.
-function hostIsGone() {
-    const d = dll();
-    return d.GetLumeralLastError() === ErrorCode.HostNotFound && !d.IsLumeralAlive();
+// The code the call after primeLastError stored, or null when it stored none.
+function codeSincePrime() {
+    const code = dll().GetLumeralLastError();
+    return code === PrimeCode ? null : code;
 }
 
-// Host queries answer -1 on failure; a host answer of -1 looks the same.
-function queryResult(value, call) {
-    if (value === -1) throw fail(call);
-    return value;
+// Runs `run` after priming; a result that `looksFailed` is the call's failure
+// when the call stored a code, and otherwise a real answer, or, for a call
+// whose failures store no code, the error `uncoded` makes.
+function attempt(call, run, looksFailed, uncoded) {
+    primeLastError();
+    const result = run();
+    if (!looksFailed(result)) return result;
+    const code = codeSincePrime();
+    if (code !== null) throw errorFor(code, call);
+    if (uncoded) throw uncoded(call);
+    return result;
 }
 
-function checked(result, call) {
-    if (!result) throw fail(call);
-}
+const isMinusOne = (value) => value === -1;
+const isZero = (value) => value === 0;
+// A host query fails with -1, which is also an answer the host can give.
+const query = (call, run) => attempt(call, run, isMinusOne);
+// Every failure of these stores a code; none with 101 left is foreseen, and
+// is reported as a failure without a code rather than taken for success.
+const checked = (call, run) => attempt(call, run, isZero, (c) => errorFor(0, c));
+// A speech call that stores no code was synchronous and not acknowledged.
+const spoken = (call, run) => attempt(call, run, isZero, (c) => new NotAcknowledgedError(c));
+// A letter speech that stores no code could not be posted.
+const posted = (call, run) => attempt(call, run, isZero, (c) => new NotPostedError(c));
 
 // ANSI text is bytes in the process's ANSI code page, given as a Buffer or
 // Uint8Array; the library wants it NUL-terminated.
@@ -45,6 +70,22 @@ function ansiText(bytes, what) {
     const text = Buffer.alloc(bytes.length + 1);
     text.set(bytes);
     return text;
+}
+
+// The ANSI letter calls take the first character of a NUL-terminated text,
+// and a reading needs room for at least its terminator. The library's code
+// for an empty letter or no room is the one the binding primes with, so the
+// binding refuses them itself.
+function ansiLetter(bytes, call) {
+    const text = ansiText(bytes, 'letter');
+    if (text[0] === 0) throw errorFor(PrimeCode, call);
+    return text;
+}
+
+function readingRoom(room, call) {
+    if (!Number.isInteger(room)) throw new TypeError('room must be an integer');
+    if (room < 1) throw errorFor(PrimeCode, call);
+    return room;
 }
 
 // A letter is a one-character string (its first UTF-16 unit is used) or a
@@ -61,12 +102,16 @@ function lastError() {
 
 function setAttribute(id, value) {
     dll().SetLMDllAttributeInt(id, value);
-    // The library refuses every id but the settable ones and sets code 101.
-    if (!SettableAttributes.has(id)) throw fail('SetLMDllAttributeInt');
+    // The library refuses every id but the settable ones and stores code 101.
+    if (!SettableAttributes.has(id)) throw errorFor(ErrorCode.InvalidArgument, 'SetLMDllAttributeInt');
 }
 
+// No defined attribute holds -1: the library returns it, with code 101, for
+// an unknown id only.
 function getAttribute(id) {
-    return queryResult(dll().GetLMDllAttributeInt(id), 'GetLMDllAttributeInt');
+    const value = dll().GetLMDllAttributeInt(id);
+    if (value === -1) throw errorFor(ErrorCode.InvalidArgument, 'GetLMDllAttributeInt');
+    return value;
 }
 
 function isAlive() {
@@ -89,24 +134,23 @@ function command(first, second) {
     dll().LumeralCommand(first, second);
 }
 
+// Fails with -1, or with 0 for an absent host; either can also be an answer.
 function getHostAttribute(id) {
-    const value = queryResult(dll().GetLumeralAttribute(id), 'GetLumeralAttribute');
-    if (value === 0 && hostIsGone()) throw fail('GetLumeralAttribute');
-    return value;
+    return attempt('GetLumeralAttribute', () => dll().GetLumeralAttribute(id), (v) => v === -1 || v === 0);
 }
 
 function voiceStopped() {
     const second = new Int32Array(1);
-    const answer = queryResult(dll().IsLumeralVoiceStopped(second), 'IsLumeralVoiceStopped');
+    const answer = query('IsLumeralVoiceStopped', () => dll().IsLumeralVoiceStopped(second));
     return { answer, second: second[0] };
 }
 
 function getStatus(id, value = 0) {
-    return queryResult(dll().GetLumeralStatus(id, value), 'GetLumeralStatus');
+    return query('GetLumeralStatus', () => dll().GetLumeralStatus(id, value));
 }
 
 function setStatus(id, first, second = 0) {
-    return queryResult(dll().SetLumeralStatus(id, first, second), 'SetLumeralStatus');
+    return query('SetLumeralStatus', () => dll().SetLumeralStatus(id, first, second));
 }
 
 // The SpeechRequest for `text`: a string goes as UTF-16, a Buffer or
@@ -138,7 +182,8 @@ function speechRequest(text, options, flags, notifyEvent) {
 }
 
 function speak(text, options = {}) {
-    checked(dll().LumeralSpeech(speechRequest(text, options, options.flags || 0, null)), 'LumeralSpeech');
+    const request = speechRequest(text, options, options.flags || 0, null);
+    spoken('LumeralSpeech', () => dll().LumeralSpeech(request));
 }
 
 // Speaks `text` synchronously: resolves once the host reports the speech
@@ -156,13 +201,13 @@ function speakSync(text, options = {}) {
     const event = kernel.CreateEventW(null, 1, 0, null);
     if (!event) return Promise.reject(new Error('CreateEventW failed: no completion event'));
     request.NotifyEvent = event;
-    if (!d.LumeralSpeech(request)) {
-        // The library keeps the event only when it returns 1. It has set the
-        // event when the request went out but was not acknowledged; a request
-        // that never went out leaves it clear and sets a code.
-        const posted = kernel.WaitForSingleObject(event, 0) === WaitObject0;
+    try {
+        // The library keeps the event only when the call succeeds; it has set
+        // it already when the request went out unacknowledged.
+        spoken('LumeralSpeech', () => d.LumeralSpeech(request));
+    } catch (e) {
         kernel.CloseHandle(event);
-        return Promise.reject(posted ? new NotAcknowledgedError('LumeralSpeech') : fail('LumeralSpeech'));
+        return Promise.reject(e);
     }
     return new Promise((resolve, reject) => {
         kernel.WaitForSingleObject.async(event, CompletionWaitMs, (err, status) => {
@@ -179,22 +224,25 @@ function speakSync(text, options = {}) {
 
 function speakSimple(text, param1 = 0, flags = 0, param3 = 0) {
     if (typeof text !== 'string') throw new TypeError('text must be a string');
-    checked(dll().LumeralSimpleSpeechW(text, param1, flags, param3), 'LumeralSimpleSpeechW');
+    spoken('LumeralSimpleSpeechW', () => dll().LumeralSimpleSpeechW(text, param1, flags, param3));
 }
 
 function speakSimpleAnsi(bytes, param1 = 0, flags = 0, param3 = 0) {
-    checked(dll().LumeralSimpleSpeechA(ansiText(bytes, 'text'), param1, flags, param3), 'LumeralSimpleSpeechA');
+    const text = ansiText(bytes, 'text');
+    spoken('LumeralSimpleSpeechA', () => dll().LumeralSimpleSpeechA(text, param1, flags, param3));
 }
 
+// Code 1: nothing was sent. Code 10 (another client held the host) is no
+// failure: the stop went out all the same.
 function stop(stopParam = 0) {
+    primeLastError();
     dll().StopLumeralSpeech(stopParam);
-    if (hostIsGone()) throw fail('StopLumeralSpeech');
+    if (codeSincePrime() === ErrorCode.HostNotFound) throw errorFor(ErrorCode.HostNotFound, 'StopLumeralSpeech');
 }
 
 function speakingNow() {
-    const answer = dll().IsLumeralSpeakingNow();
-    if (answer === 0 && hostIsGone()) throw fail('IsLumeralSpeakingNow');
-    return answer;
+    // 0 is also the answer of a window that did not answer in time (no code).
+    return attempt('IsLumeralSpeakingNow', () => dll().IsLumeralSpeakingNow(), isZero);
 }
 
 function hasSyncSpeechDone() {
@@ -202,23 +250,29 @@ function hasSyncSpeechDone() {
 }
 
 function speakLetter(character, value = 0) {
-    checked(dll().LumeralSpeechUnicodeLetter(letterUnit(character), value), 'LumeralSpeechUnicodeLetter');
+    const unit = letterUnit(character);
+    posted('LumeralSpeechUnicodeLetter', () => dll().LumeralSpeechUnicodeLetter(unit, value));
 }
 
 function speakAnsiLetter(bytes, value = 0) {
-    checked(dll().LumeralSpeechAnsiLetter(ansiText(bytes, 'letter'), value), 'LumeralSpeechAnsiLetter');
+    const text = ansiLetter(bytes, 'LumeralSpeechAnsiLetter');
+    posted('LumeralSpeechAnsiLetter', () => dll().LumeralSpeechAnsiLetter(text, value));
 }
 
 function letterReading(character, value = 0, room = DefaultReadingRoom) {
-    const buffer = new Uint16Array(Math.max(room, 1));
-    checked(dll().GetLumeralUnicodeLetterReading(letterUnit(character), value, buffer, room), 'GetLumeralUnicodeLetterReading');
+    const call = 'GetLumeralUnicodeLetterReading';
+    const unit = letterUnit(character);
+    const buffer = new Uint16Array(readingRoom(room, call));
+    checked(call, () => dll().GetLumeralUnicodeLetterReading(unit, value, buffer, room));
     const end = buffer.indexOf(0);
     return Buffer.from(buffer.buffer, 0, (end < 0 ? buffer.length : end) * 2).toString('utf16le');
 }
 
 function ansiLetterReading(bytes, value = 0, room = DefaultReadingRoom) {
-    const buffer = Buffer.alloc(Math.max(room, 1));
-    checked(dll().GetLumeralAnsiLetterReading(ansiText(bytes, 'letter'), value, buffer, room), 'GetLumeralAnsiLetterReading');
+    const call = 'GetLumeralAnsiLetterReading';
+    const text = ansiLetter(bytes, call);
+    const buffer = Buffer.alloc(readingRoom(room, call));
+    checked(call, () => dll().GetLumeralAnsiLetterReading(text, value, buffer, room));
     const end = buffer.indexOf(0);
     return buffer.subarray(0, end < 0 ? buffer.length : end);
 }
@@ -244,6 +298,7 @@ module.exports = {
     Attribute,
     SpeechFlag,
     NotAcknowledgedError,
+    NotPostedError,
     ...errorClasses,
     libraryPath,
     native: () => load().exports,

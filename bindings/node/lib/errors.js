@@ -47,6 +47,15 @@ class NotAcknowledgedError extends LmrError {
     }
 }
 
+// A letter whose message the host's window did not take (its queue refused
+// it, or the window went away); the library sets no code for it, so its code
+// is 0.
+class NotPostedError extends LmrError {
+    constructor(call) {
+        super(0, call, "the host's window did not take the letter message");
+    }
+}
+
 // The error for `code`, as read from the library right after `call` failed.
 function errorFor(code, call) {
     const cls = byCode.get(code);
@@ -64,4 +73,4 @@ class LibraryNotFoundError extends Error {
     }
 }
 
-module.exports = { LmrError, NotAcknowledgedError, LibraryNotFoundError, errorFor, ...classes };
+module.exports = { LmrError, NotAcknowledgedError, NotPostedError, LibraryNotFoundError, errorFor, ...classes };

@@ -5,7 +5,7 @@
 const { describe, test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const lmr = require('..');
-const { Host } = require('./support/host');
+const { Host, leaveStaleCode } = require('./support/host');
 
 const isCode = (cls, code) => (err) => err instanceof cls && err instanceof lmr.LmrError && err.code === code;
 
@@ -102,13 +102,13 @@ describe('with the stand-in host', () => {
             ['setStatus(4, -1, 0x7fffffff)', () => lmr.setStatus(4, -1, 0x7fffffff), 42,
                 [1003, 0, 4, [0, 0xffffffff, 0x7fffffff, 0]]],
         ];
-        const codeBefore = lmr.lastError();
         for (const [name, run, answer, [command, param1, param2, words]] of cases) {
             assert.deepEqual(run(), answer, name);
             const seen = await host.next('command');
             assert.deepEqual([seen.command, seen.param1, seen.param2, seen.words], [command, param1, param2, words], name);
         }
-        assert.equal(lmr.lastError(), codeBefore, 'a success leaves the last error');
+        // The binding primes the cell before each call; a success leaves it so.
+        assert.equal(lmr.lastError(), 101);
     });
 
     test('host failures and time-outs become errors with their codes', async () => {
@@ -137,8 +137,23 @@ describe('with the stand-in host', () => {
         }
     });
 
-    test('an attribute answer of 0 is a value while the host is there', async () => {
-        await host.apply('reply attribute 3 words=0');
-        assert.equal(lmr.getHostAttribute(3), 0);
+    test('answers that equal a failure result are values, whatever code an earlier failure left', async () => {
+        const cases = [
+            ['reply * * words=-1,6', 'getHostAttribute(7)', () => lmr.getHostAttribute(7), -1],
+            ['reply * * words=-1,6', 'voiceStopped()', () => lmr.voiceStopped(), { answer: -1, second: 6 }],
+            ['reply * * words=-1,6', 'getStatus(5)', () => lmr.getStatus(5), -1],
+            ['reply * * words=-1,6', 'setStatus(4, 1)', () => lmr.setStatus(4, 1), -1],
+            ['reply attribute 3 words=0', 'getHostAttribute(3)', () => lmr.getHostAttribute(3), 0],
+        ];
+        try {
+            for (const [rule, name, run, answer] of cases) {
+                await leaveStaleCode(host, lmr);
+                await host.apply(rule);
+                assert.deepEqual(run(), answer, name);
+                await host.next('command');
+            }
+        } finally {
+            await host.apply('reset', 'reply * * words=42,-3,8,9');
+        }
     });
 });

@@ -4,7 +4,8 @@
 const { describe, test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const lmr = require('..');
-const { Host } = require('./support/host');
+const { Host, leaveStaleCode } = require('./support/host');
+const { withPostsRefused } = require('./support/refuse-posts');
 
 const isCode = (cls, code) => (err) => err instanceof cls && err.code === code;
 
@@ -18,10 +19,20 @@ describe('without a host', () => {
     });
 
     test('missing letters and rooms are invalid arguments before the host is asked', () => {
-        assert.throws(() => lmr.speakAnsiLetter(Buffer.alloc(0)), isCode(lmr.InvalidArgumentError, 101));
-        assert.throws(() => lmr.letterReading('A', 0, 0), isCode(lmr.InvalidArgumentError, 101));
-        assert.throws(() => lmr.ansiLetterReading(Buffer.from('A'), 0, 0), isCode(lmr.InvalidArgumentError, 101));
+        // The host is absent: a call that reached the library would fail with 1.
+        const invalid = {
+            'an empty ANSI letter': () => lmr.speakAnsiLetter(Buffer.alloc(0)),
+            'an ANSI letter starting with NUL': () => lmr.speakAnsiLetter(Buffer.from([0, 65])),
+            'an empty ANSI letter to read': () => lmr.ansiLetterReading(Buffer.from([0])),
+            'no room for a reading': () => lmr.letterReading('A', 0, 0),
+            'a negative room': () => lmr.letterReading('A', 0, -1),
+            'no room for an ANSI reading': () => lmr.ansiLetterReading(Buffer.from('A'), 0, 0),
+        };
+        for (const [name, run] of Object.entries(invalid)) {
+            assert.throws(run, isCode(lmr.InvalidArgumentError, 101), name);
+        }
         assert.throws(() => lmr.speakLetter(''), TypeError);
+        assert.throws(() => lmr.letterReading('A', 0, 1.5), TypeError);
     });
 });
 
@@ -48,6 +59,22 @@ describe('with the stand-in host', () => {
             const seen = await host.next('letter');
             assert.deepEqual([seen.character, seen.value, seen.current], [character, value, 1], name);
         }
+    });
+
+    test('a letter the host window does not take is NotPostedError, not an earlier failure', async () => {
+        const cases = [
+            ['speakLetter', () => lmr.speakLetter('A'), 'LumeralSpeechUnicodeLetter'],
+            ['speakAnsiLetter', () => lmr.speakAnsiLetter(Buffer.from('A')), 'LumeralSpeechAnsiLetter'],
+        ];
+        for (const [name, run, call] of cases) {
+            await leaveStaleCode(host, lmr);
+            const refused = withPostsRefused(lmr.libraryPath(), () => {
+                assert.throws(run, (err) => err instanceof lmr.NotPostedError && err.code === 0 && err.call === call, name);
+            });
+            assert.equal(refused, 1, name);
+        }
+        lmr.speakLetter('Z');
+        assert.equal((await host.next('letter')).character, 90);
     });
 
     test('readings come back as text, cut to their room', async () => {

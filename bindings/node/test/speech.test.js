@@ -5,7 +5,7 @@
 const { describe, test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const lmr = require('..');
-const { Host } = require('./support/host');
+const { Host, leaveStaleCode } = require('./support/host');
 
 const { SpeechFlag } = lmr;
 const isCode = (cls, code) => (err) => err instanceof cls && err.code === code;
@@ -80,16 +80,28 @@ describe('with the stand-in host', () => {
         assert.equal(lmr.hasSyncSpeechDone(), true);
     });
 
-    test('speakSync rejects a request the host does not acknowledge', async () => {
-        await host.apply('sync ack=off');
+    test('an unacknowledged synchronous request is NotAcknowledgedError, not an earlier failure', async () => {
+        const notAcknowledged = (call) => (err) =>
+            err instanceof lmr.NotAcknowledgedError && err instanceof lmr.LmrError && err.code === 0 && err.call === call;
+        const cases = [
+            ['speakSync', () => lmr.speakSync('Nobody listens'), 'LumeralSpeech'],
+            ['speak with Sync', async () => lmr.speak('Nobody listens', { flags: SpeechFlag.Sync }), 'LumeralSpeech'],
+            ['speakSimple with Sync', async () => lmr.speakSimple('Nobody listens', 0, SpeechFlag.Sync), 'LumeralSimpleSpeechW'],
+            ['speakSimpleAnsi with Sync', async () => lmr.speakSimpleAnsi(Buffer.from('Nobody listens'), 0, SpeechFlag.Sync),
+                'LumeralSimpleSpeechA'],
+        ];
         lmr.setAttribute(lmr.Attribute.ReplyTimeout, 300);
         try {
-            await assert.rejects(lmr.speakSync('Nobody listens'), (err) =>
-                err instanceof lmr.NotAcknowledgedError && err instanceof lmr.LmrError && err.code === 0);
-            assert.equal((await host.next('speech')).text, 'Nobody listens');
+            for (const [name, run, call] of cases) {
+                await leaveStaleCode(host, lmr);
+                await host.apply('sync ack=off');
+                await assert.rejects(run(), notAcknowledged(call), name);
+                assert.equal((await host.next('speech')).text, 'Nobody listens', name);
+                await host.apply('sync ack=on done=0');
+            }
         } finally {
             lmr.setAttribute(lmr.Attribute.ReplyTimeout, 3500);
-            await host.apply('sync ack=on done=0');
+            await host.apply('sync ack=on done=0', 'reset');
         }
     });
 
@@ -126,6 +138,7 @@ describe('with the stand-in host', () => {
         await host.apply('speaking 3');
         assert.equal(lmr.speakingNow(), 3);
         assert.equal((await host.next('speaking')).answer, 3);
+        await leaveStaleCode(host, lmr);
         await host.apply('speaking 1 hang=1500');
         lmr.setAttribute(lmr.Attribute.ReplyTimeout, 300);
         try {

@@ -109,4 +109,18 @@ class Host {
     }
 }
 
-module.exports = { Host };
+// Leaves a host failure's code (5) in the library's last error, as an
+// earlier call of an application would, for a later call to be judged
+// without it. The host must be running; it keeps a rule for status 99.
+async function leaveStaleCode(host, lmr) {
+    await host.apply('reply get-status 99 status=0x8000');
+    try {
+        lmr.getStatus(99);
+    } catch (err) {
+        if (!(err instanceof lmr.ReplyError)) throw err;
+    }
+    if (lmr.lastError() !== lmr.ErrorCode.ReplyError) throw new Error(`last error ${lmr.lastError()}, not 5`);
+    host.take('command');
+}
+
+module.exports = { Host, leaveStaleCode };
