@@ -9,7 +9,7 @@ import (
 )
 
 // The same calls made from C by the bindings' call timer of the build tree
-// (LMR_CALL_TIMER, bindings/bench/CallTimer.c, which numbers the kinds),
+// (LMR_CALL_TIMER, bench/CallTimer.c, which numbers the kinds),
 // timed in the same run, alternately with the binding's, so that both meet
 // the same machine and the same host.
 var (

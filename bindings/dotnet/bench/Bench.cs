@@ -7,7 +7,7 @@ using LMRManip;
 using LMRManip.Testing;
 
 // Each call through the binding against the same export called from C (by
-// the bindings' call timer, bindings/bench/CallTimer.c) in the same run, in
+// the bindings' call timer, bench/CallTimer.c) in the same run, in
 // alternating rounds, against one host.
 // It measures and prints; it never fails on a figure.
 internal static class Bench

@@ -2,7 +2,7 @@
 // The cost of the binding's calls against the same calls made from C in the
 // same process, one after the other in each round, so that all three see the
 // same host and the same machine: C (timed by the bindings' call timer,
-// lmr_call_timer.dll, from bindings/bench/CallTimer.c), the bare export
+// lmr_call_timer.dll, from bench/CallTimer.c), the bare export
 // through koffi, and the binding's function. It measures and prints; it
 // never fails on a figure.
 //   node call_cost.js CALL_TIMER_DLL [ITERATIONS]
