@@ -17,8 +17,8 @@
 //
 // The DLL keeps one last-error code for the whole process. To tell a failure
 // from a result that only looks like one (a host query answered with -1),
-// the binding sets that code to ErrInvalidArgument, by asking the DLL for an
-// unknown library attribute, just before each call that can fail, and reads
+// the binding sets that code to ErrInvalidArgument, by setting an unknown
+// library attribute, just before each call that can fail, and reads
 // it afterwards only when the result looks like a failure. Code in the same
 // process that reads GetLumeralLastError directly sees that value. When calls
 // fail at the same moment in several goroutines, an error may carry the code

@@ -11,7 +11,7 @@ type Shortcut struct {
 
 // ShortcutKeys returns the keys the host assigns to command, in the host's
 // table order (GetLumeralShortcutKey, once per match): at most 12, none when
-// the host or its key table is missing.
+// the host or its key table is missing or damaged.
 func ShortcutKeys(command uint32) []Shortcut {
 	var keys []Shortcut
 	// Each call gives the number of matches and one of them.

@@ -16,7 +16,8 @@ func HostAttribute(id int32) (int32, error) {
 	return v, nil
 }
 
-// IsVoiceStopped returns the host's two answers (IsLumeralVoiceStopped).
+// IsVoiceStopped returns the host's two answers (IsLumeralVoiceStopped). On
+// failure second is 0: the DLL leaves it alone.
 func IsVoiceStopped() (first, second int32, err error) {
 	primeLastError()
 	first = call(procIsLumeralVoiceStopped, uintptr(unsafe.Pointer(&second)))
