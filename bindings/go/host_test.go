@@ -137,14 +137,15 @@ func (h *host) seen(event string) report {
 	return h.next(event, 5*time.Second)
 }
 
-// pending lists the reports not taken yet, after a moment for late ones.
+// pending lists the reports of the event (of any event when it is "") not
+// taken yet, after a moment for late ones.
 func (h *host) pending(event string) []report {
 	time.Sleep(200 * time.Millisecond)
 	h.mu.Lock()
 	defer h.mu.Unlock()
 	var found []report
 	for _, r := range h.reports[h.taken:] {
-		if r.event() == event {
+		if event == "" || r.event() == event {
 			found = append(found, r)
 		}
 	}

@@ -30,6 +30,18 @@ func TestLetters(t *testing.T) {
 		}
 	}
 
+	// Letters the host's window does not take.
+	refused := withPostsRefused(t, func() {
+		wantCode(t, SpeakLetter('a', 0), "LumeralSpeechUnicodeLetter", ErrUnreported)
+		wantCode(t, SpeakLetterANSI([]byte("a"), 0), "LumeralSpeechAnsiLetter", ErrUnreported)
+	})
+	if refused != 2 {
+		t.Errorf("%d letter posts refused, want 2", refused)
+	}
+	if got := h.pending("letter"); len(got) != 0 {
+		t.Errorf("refused letters reached the host: %v", got)
+	}
+
 	if got, err := LetterReading('A', 3); got != "Ay" || err != nil {
 		t.Errorf("LetterReading('A') = %q, %v", got, err)
 	}
