@@ -50,23 +50,27 @@ func TestHostQueries(t *testing.T) {
 		}
 	}
 
-	// The host failing and the host too slow.
+	// The host failing and the host too slow. Each reply carries words, so
+	// that a second answer taken from a failed reply shows.
 	withReplyTimeout(t, 300)
 	failures := []struct {
 		rule string
 		code Code
 	}{
-		{"reply * * status=0x8000", ErrReplyError},
-		{"reply * * status=0xC000", ErrReplyErrorMarked},
-		{"reply * * delay=800", ErrNoReply},
+		{"reply * * words=42,-3 status=0x8000", ErrReplyError},
+		{"reply * * words=42,-3 status=0xC000", ErrReplyErrorMarked},
+		{"reply * * words=42,-3 delay=800", ErrNoReply},
 		{"reply * * silent", ErrNoReply},
 	}
 	for _, f := range failures {
 		h.send(f.rule)
 		_, err := HostAttribute(7)
 		wantCode(t, err, "GetLumeralAttribute", f.code)
-		_, _, err = IsVoiceStopped()
+		_, second, err := IsVoiceStopped()
 		wantCode(t, err, "IsLumeralVoiceStopped", f.code)
+		if second != 0 {
+			t.Errorf("%s: second answer %d from a failed query", f.rule, second)
+		}
 		_, err = Status(2, 0)
 		wantCode(t, err, "GetLumeralStatus", f.code)
 		_, err = SetStatus(2, 0, 0)
@@ -91,25 +95,59 @@ func TestHostQueries(t *testing.T) {
 	}
 }
 
-// A host that keeps the request block, and another transaction that keeps
-// the host: the lock time-out runs out. The long transaction runs in a
-// goroutine of its own, so on another thread, as another client would.
-func TestBusyHost(t *testing.T) {
-	h := startHost(t, "reply attribute 7 words=1 hold=800", "reading-mode delay=1500")
+// A host that keeps the request block: the lock time-out runs out, and the
+// block comes back once the host lets it go.
+func TestHeldBlock(t *testing.T) {
+	startHost(t, "reply attribute 7 words=1 hold=800", "reply attribute 8 words=9")
 	SetAttribute(AttrLockTimeout, 300)
 	t.Cleanup(func() { SetAttribute(AttrLockTimeout, 2500) })
 	_, err := HostAttribute(7)
 	wantCode(t, err, "GetLumeralAttribute", ErrBlockBusy)
-	time.Sleep(800 * time.Millisecond) // the host lets the block go
+	SetAttribute(AttrLockTimeout, 2500)
+	if v, err := HostAttribute(8); v != 9 || err != nil {
+		t.Errorf("after the hold: HostAttribute(8) = %d, %v", v, err)
+	}
+}
+
+// Another transaction that keeps the host: every call that needs the host
+// to itself gives up after the lock time-out, and the stop goes out all the
+// same. The long transaction, a reading whose reply the host signals late,
+// runs in a goroutine of its own, so on another thread, as another client
+// would; the others start once the host has reported its request.
+func TestBusyHost(t *testing.T) {
+	h := startHost(t, "reading-mode late=4000")
+	withReplyTimeout(t, 6000)
+	SetAttribute(AttrLockTimeout, 100)
+	t.Cleanup(func() { SetAttribute(AttrLockTimeout, 2500) })
 
 	reading := make(chan error, 1)
 	go func() { _, err := LetterReading('A', 0); reading <- err }()
-	time.Sleep(300 * time.Millisecond) // it has placed its request by now
-	_, err = Status(2, 0)
-	wantCode(t, err, "GetLumeralStatus", ErrBusy)
-	wantCode(t, Stop(5), "StopLumeralSpeech", ErrBusy)
+	h.next("reading", 5*time.Second)
+	calls := []struct {
+		function string
+		run      func() error
+	}{
+		{"GetLumeralAttribute", func() error { _, err := HostAttribute(7); return err }},
+		{"IsLumeralVoiceStopped", func() error { _, _, err := IsVoiceStopped(); return err }},
+		{"GetLumeralStatus", func() error { _, err := Status(2, 0); return err }},
+		{"SetLumeralStatus", func() error { _, err := SetStatus(2, 1, 1); return err }},
+		{"LumeralSpeech", func() error { return Speak(Speech{Text: "busy"}) }},
+		{"LumeralSimpleSpeechW", func() error { return SpeakSimple("busy", 0, 0, 0) }},
+		{"LumeralSimpleSpeechA", func() error { return SpeakSimpleANSI([]byte("busy"), 0, 0, 0) }},
+		{"LumeralSpeechUnicodeLetter", func() error { return SpeakLetter('b', 0) }},
+		{"LumeralSpeechAnsiLetter", func() error { return SpeakLetterANSI([]byte("b"), 0) }},
+		{"GetLumeralUnicodeLetterReading", func() error { _, err := LetterReading('b', 0); return err }},
+		{"GetLumeralAnsiLetterReading", func() error { _, err := LetterReadingANSI([]byte("b"), 0); return err }},
+		{"StopLumeralSpeech", func() error { return Stop(5) }},
+	}
+	for _, c := range calls {
+		wantCode(t, c.run(), c.function, ErrBusy)
+	}
 	if got := h.seen("stop").num(t, "lparam"); got != 5 {
 		t.Errorf("stop value %d", got)
+	}
+	if got := h.pending(""); len(got) != 0 {
+		t.Errorf("the host got %v from busy calls", got)
 	}
 	if err := <-reading; err != nil {
 		t.Errorf("the long reading failed: %v", err)
