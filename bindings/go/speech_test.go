@@ -118,4 +118,5 @@ func TestSyncSpeech(t *testing.T) {
 	wantCode(t, Speak(Speech{Text: "x", Flags: FlagSync}), "LumeralSpeech", ErrUnreported)
 	wantCode(t, SpeakAndWait(Speech{Text: "x"}), "LumeralSpeech", ErrUnreported)
 	wantCode(t, SpeakSimple("x", 0, FlagSync, 0), "LumeralSimpleSpeechW", ErrUnreported)
+	wantCode(t, SpeakSimpleANSI([]byte("x"), 0, FlagSync, 0), "LumeralSimpleSpeechA", ErrUnreported)
 }
