@@ -28,8 +28,8 @@ func TestMain(m *testing.M) {
 	os.Exit(m.Run())
 }
 
-// A DLL missing or of the other width gives an error that names it and says
-// what to do.
+// A DLL missing, of the other width or lacking an export gives an error that
+// names it and says what to do.
 func TestLoadErrors(t *testing.T) {
 	dir := binDir(t)
 	hint := "set " + DLLEnv + " to its path"
@@ -39,6 +39,8 @@ func TestLoadErrors(t *testing.T) {
 	}{
 		{"this width", filepath.Join(dir, "LMRManip.dll"), []string{"LOAD: ok"}},
 		{"missing", filepath.Join(dir, "NoSuch.dll"), []string{hint, "errno=126"}},
+		// A module that loads but is not the library.
+		{"no export", "kernel32.dll", []string{"has no export GetLumeralLastError", "errno=127"}},
 	}
 	if other := os.Getenv("LMR_OTHER_BIN"); other != "" {
 		// Windows' "not a valid application" for a DLL of the other width.
