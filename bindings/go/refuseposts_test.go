@@ -19,20 +19,38 @@ var (
 		return 0
 	})
 	procVirtualProtect = kernel32.NewProc("VirtualProtect")
+	procRtlMoveMemory  = kernel32.NewProc("RtlMoveMemory")
 )
 
 const pageReadWrite = 0x04
 
-func peek32(address uintptr) uint32       { return *(*uint32)(unsafe.Pointer(address)) }
-func peekPointer(address uintptr) uintptr { return *(*uintptr)(unsafe.Pointer(address)) }
+// The DLL's image is not Go memory: it is read and written by copying, so
+// that no address becomes a Go pointer. The directive keeps the Go values
+// whose addresses are passed off the stack, as in call.
+//
+//go:uintptrescapes
+func copyMemory(to, from, bytes uintptr) { procRtlMoveMemory.Call(to, from, bytes) }
+
+func peek32(address uintptr) (v uint32) {
+	copyMemory(uintptr(unsafe.Pointer(&v)), address, unsafe.Sizeof(v))
+	return v
+}
+
+func peekPointer(address uintptr) (v uintptr) {
+	copyMemory(uintptr(unsafe.Pointer(&v)), address, unsafe.Sizeof(v))
+	return v
+}
 
 func peekName(address uintptr) string {
 	var name []byte
-	for b := *(*byte)(unsafe.Pointer(address)); b != 0; b = *(*byte)(unsafe.Pointer(address)) {
+	for {
+		var b byte
+		copyMemory(uintptr(unsafe.Pointer(&b)), address+uintptr(len(name)), 1)
+		if b == 0 {
+			return string(name)
+		}
 		name = append(name, b)
-		address++
 	}
-	return string(name)
 }
 
 // importSlot is the address of the slot through which the module at base
@@ -73,7 +91,7 @@ func writeSlot(t testing.TB, slot, value uintptr) {
 	if r, _, err := procVirtualProtect.Call(slot, unsafe.Sizeof(slot), pageReadWrite, uintptr(unsafe.Pointer(&old))); r == 0 {
 		t.Fatalf("VirtualProtect: %v", err)
 	}
-	*(*uintptr)(unsafe.Pointer(slot)) = value
+	copyMemory(slot, uintptr(unsafe.Pointer(&value)), unsafe.Sizeof(value))
 	procVirtualProtect.Call(slot, unsafe.Sizeof(slot), uintptr(old), uintptr(unsafe.Pointer(&old)))
 }
 
