@@ -1,17 +1,44 @@
-//! The cost of each kind of call through this crate against the same
-//! export called directly through its raw declaration, as a C client calls
-//! it (one indirect call through a table of addresses), in the same run and
-//! against the same host. It measures and prints; it never fails on a
-//! figure.
+//! The cost of each kind of call through this crate against the same call
+//! made from C, by the bindings' call timer (`lmr_call_timer.dll` of the
+//! tree's bin folder, built from bench/CallTimer.c, which numbers the
+//! kinds), in the same process and against the same host. It measures and
+//! prints; it never fails on a figure.
 //!   cargo bench --bench call_cost -- [ITERATIONS]
 #[path = "../tests/support/mod.rs"]
 mod support;
 
-use lmrmanip::{sys, Speech};
+use lmrmanip::Speech;
+use std::ffi::c_void;
+use std::os::windows::ffi::OsStrExt;
 use std::time::Instant;
 use support::Host;
 
+#[link(name = "kernel32")]
+extern "system" {
+    fn LoadLibraryExW(name: *const u16, file: *mut c_void, flags: u32) -> *mut c_void;
+    fn GetProcAddress(module: *mut c_void, name: *const u8) -> *mut c_void;
+}
+
+// Its imports are looked for beside it: LMRManip.dll, loaded already by
+// the crate, so that both time the same module.
+const LOAD_WITH_ALTERED_SEARCH_PATH: u32 = 0x8;
+
+type TimeCalls = unsafe extern "system" fn(kind: i32, count: i32, text: *const u16, reading_units: i32, microseconds: *mut f64);
+
 const TEXT: &str = "The quick brown fox jumps ov.";
+// The reading buffer the crate passes.
+const READING_UNITS: i32 = 8192 + 1;
+
+fn call_timer() -> TimeCalls {
+    let path: Vec<u16> = support::bin_dir().join("lmr_call_timer.dll").as_os_str().encode_wide().chain(Some(0)).collect();
+    unsafe {
+        let module = LoadLibraryExW(path.as_ptr(), std::ptr::null_mut(), LOAD_WITH_ALTERED_SEARCH_PATH);
+        assert!(!module.is_null(), "lmr_call_timer.dll of the tree's bin folder loads");
+        let address = GetProcAddress(module, b"LmrTimeCalls\0".as_ptr());
+        assert!(!address.is_null(), "lmr_call_timer.dll exports LmrTimeCalls");
+        std::mem::transmute::<*mut c_void, TimeCalls>(address)
+    }
+}
 
 fn micros(call: &mut dyn FnMut()) -> f64 {
     let start = Instant::now();
@@ -24,67 +51,43 @@ fn median_and_p99(times: &mut [f64]) -> (f64, f64) {
     (times[times.len() / 2], times[(times.len() * 99 / 100).min(times.len() - 1)])
 }
 
-// Binding and raw calls alternate, so that both meet the same machine and
-// the same host.
-fn report(name: &str, iterations: usize, binding: &mut dyn FnMut(), raw: &mut dyn FnMut()) {
-    let (mut bound, mut direct) = (Vec::with_capacity(iterations), Vec::with_capacity(iterations));
+// Binding and C calls alternate, so that both meet the same machine and the
+// same host.
+fn report(name: &str, iterations: usize, binding: &mut dyn FnMut(), c_call: &mut dyn FnMut() -> f64) {
+    let (mut bound, mut c) = (Vec::with_capacity(iterations), Vec::with_capacity(iterations));
     for _ in 0..iterations {
         bound.push(micros(binding));
-        direct.push(micros(raw));
+        c.push(c_call());
     }
     let (b50, b99) = median_and_p99(&mut bound);
-    let (r50, r99) = median_and_p99(&mut direct);
-    println!("| {} | {} | {:.1} µs | {:.1} µs | {:.1} µs | {:.1} µs | {:.2} |", name, iterations, b50, b99, r50, r99, b50 / r50);
+    let (c50, c99) = median_and_p99(&mut c);
+    println!("| {} | {} | {:.1} µs | {:.1} µs | {:.1} µs | {:.1} µs | {:.2} |", name, iterations, b50, b99, c50, c99, b50 / c50);
 }
 
 fn main() {
     let iterations = std::env::args().skip(1).find_map(|a| a.parse().ok()).unwrap_or(2000);
     let _serial = support::serial();
     let lmr = support::library();
-    // The same module, loaded again for the raw calls.
-    let module = sys::Library::load(support::bin_dir().join("LMRManip.dll").as_os_str()).unwrap_or_else(|e| panic!("{}", e));
-    let _host = Host::start(&["keytable version 3", "key 0 65 700", "key 4 66 700"]);
-    let raw = module.exports();
+    let time_calls = call_timer();
+    let _host = Host::start(&["keytable version 3", "assign 1 49 18350 3 88"]);
+    let wide: Vec<u16> = TEXT.encode_utf16().chain(Some(0)).collect();
+    let text = wide.as_ptr();
+    // One call of `kind` made and timed in C.
+    let c = |kind: i32| {
+        let mut microseconds = 0.0;
+        move || {
+            unsafe { time_calls(kind, 1, text, READING_UNITS, &mut microseconds) };
+            microseconds
+        }
+    };
     println!("| call | calls | binding median | binding p99 | C call median | C call p99 | ratio |");
     println!("|---|---|---|---|---|---|---|");
-    report("IsLumeralAlive", iterations, &mut || drop(lmr.is_alive()), &mut || unsafe {
-        (raw.IsLumeralAlive)();
-    });
-    report("GetLumeralStatus(2): a command exchange", iterations, &mut || drop(lmr.status(2, 0)), &mut || unsafe {
-        (raw.GetLumeralStatus)(2, 0);
-    });
-    let wide: Vec<u16> = TEXT.encode_utf16().chain(Some(0)).collect();
-    report("LumeralSimpleSpeechW, 29 units", iterations, &mut || drop(lmr.speak_simple(TEXT, 0, 0, 0)), &mut || unsafe {
-        (raw.LumeralSimpleSpeechW)(wide.as_ptr(), 0, 0, 0);
-    });
+    report("IsLumeralAlive", iterations, &mut || drop(lmr.is_alive()), &mut c(1));
+    report("GetLumeralStatus(2): a command exchange", iterations, &mut || drop(lmr.status(2, 0)), &mut c(4));
+    report("LumeralSimpleSpeechW, 29 units", iterations, &mut || drop(lmr.speak_simple(TEXT, 0, 0, 0)), &mut c(3));
     let speech = Speech::new(TEXT);
-    let request = sys::SpeechRequest {
-        Version: 1,
-        Reserved: 0,
-        SpeechParam1: 0,
-        SpeechParam2: 0,
-        SpeechParam3: 0,
-        Flags: 0,
-        NotifyEvent: std::ptr::null_mut(),
-        IsAnsi: 0,
-        Length: (wide.len() - 1) as u32,
-        Text: wide.as_ptr().cast(),
-    };
-    report("LumeralSpeech, 29 units", iterations, &mut || drop(lmr.speak(&speech)), &mut || unsafe {
-        (raw.LumeralSpeech)(&request);
-    });
-    report("LumeralSpeechUnicodeLetter", iterations, &mut || drop(lmr.speak_letter(97, 0)), &mut || unsafe {
-        (raw.LumeralSpeechUnicodeLetter)(97, 0);
-    });
-    let mut reading = [0u16; 256];
-    report("GetLumeralUnicodeLetterReading", iterations, &mut || drop(lmr.letter_reading(97, 0)), &mut || unsafe {
-        (raw.GetLumeralUnicodeLetterReading)(97, 0, reading.as_mut_ptr(), reading.len() as i32);
-    });
-    report("GetLumeralShortcutKey, two matches", iterations, &mut || drop(lmr.shortcut_keys(700)), &mut || unsafe {
-        let (mut modifier, mut key) = (0, 0);
-        let count = (raw.GetLumeralShortcutKey)(700, &mut modifier, &mut key, 0);
-        for index in 1..count {
-            (raw.GetLumeralShortcutKey)(700, &mut modifier, &mut key, index);
-        }
-    });
+    report("LumeralSpeech, 29 units", iterations, &mut || drop(lmr.speak(&speech)), &mut c(2));
+    report("LumeralSpeechUnicodeLetter", iterations, &mut || drop(lmr.speak_letter(65, 0)), &mut c(5));
+    report("GetLumeralUnicodeLetterReading", iterations, &mut || drop(lmr.letter_reading(65, 0)), &mut c(6));
+    report("GetLumeralShortcutKey, one match", iterations, &mut || drop(lmr.shortcut_keys(18350)), &mut c(8));
 }

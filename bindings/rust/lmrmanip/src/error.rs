@@ -34,6 +34,9 @@ pub enum Error {
     /// A synchronous speech request that the host did not acknowledge within
     /// the reply time-out. The library sets no code for it.
     NotAcknowledged,
+    /// A synchronous speech request whose end was not signalled within the
+    /// wait of [`Library::speak_and_wait`](crate::Library::speak_and_wait).
+    NotFinished,
     /// A message the host's window did not take: the host is absent or its
     /// queue refused it. The library sets no code for it.
     NotDelivered,
@@ -74,7 +77,7 @@ impl Error {
             Error::BadRequestVersion => sys::LMR_ERR_BAD_REQUEST_VERSION,
             Error::InvalidArgument => sys::LMR_ERR_INVALID_ARGUMENT,
             Error::Other(code) => code,
-            Error::NotAcknowledged | Error::NotDelivered | Error::System(_) => return None,
+            Error::NotAcknowledged | Error::NotFinished | Error::NotDelivered | Error::System(_) => return None,
         })
     }
 
@@ -92,6 +95,7 @@ impl Error {
             Error::InvalidArgument => "an argument is missing or empty",
             Error::Other(_) => "unknown failure",
             Error::NotAcknowledged => "the host did not acknowledge the synchronous speech in time",
+            Error::NotFinished => "the end of the synchronous speech was not signalled in time",
             Error::NotDelivered => "the host's window did not take the message",
             Error::System(_) => "a Windows call failed",
         }

@@ -2,6 +2,7 @@
 use crate::{Error, Result};
 use lmrmanip_sys::HANDLE;
 use std::ffi::c_void;
+use std::time::Duration;
 
 #[link(name = "kernel32")]
 extern "system" {
@@ -11,7 +12,7 @@ extern "system" {
     fn GetLastError() -> u32;
 }
 
-const INFINITE: u32 = 0xFFFF_FFFF;
+const WAIT_OBJECT_0: u32 = 0;
 
 /// An unnamed manual-reset event, closed when dropped.
 pub(crate) struct Event(HANDLE);
@@ -30,10 +31,18 @@ impl Event {
         self.0
     }
 
-    /// Waits until the event is set. Only for an event that is certain to be
-    /// set: the wait has no bound.
-    pub(crate) fn wait(&self) {
-        unsafe { WaitForSingleObject(self.0, INFINITE) };
+    /// Waits until the event is set, at most `bound` (to the millisecond,
+    /// capped below an infinite wait); false when it was not set in time.
+    pub(crate) fn wait(&self, bound: Duration) -> bool {
+        let milliseconds = u32::try_from(bound.as_millis()).unwrap_or(u32::MAX).min(u32::MAX - 1);
+        unsafe { WaitForSingleObject(self.0, milliseconds) == WAIT_OBJECT_0 }
+    }
+
+    /// Leaves the handle open for good: for an event that the library may
+    /// still set after its waiter has given up, since a closed handle's
+    /// value can be given to another object meanwhile.
+    pub(crate) fn leave_open(self) {
+        std::mem::forget(self);
     }
 }
 

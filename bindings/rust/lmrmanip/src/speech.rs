@@ -5,6 +5,7 @@ use crate::{Error, Library, Result};
 use lmrmanip_sys as sys;
 use std::ffi::c_void;
 use std::os::raw::c_int;
+use std::time::Duration;
 
 /// The `Flags` bits the library knows; every other bit reaches the host
 /// unchanged.
@@ -113,18 +114,38 @@ impl Library {
         spoken(self.run(|raw| unsafe { (raw.LumeralSpeech)(&request) })?)
     }
 
+    /// How long [`speak_and_wait`](Self::speak_and_wait) waits for the end
+    /// of the speech once the host has acknowledged it: the library reports
+    /// the end at the latest 60 s after the acknowledgement, and the wait
+    /// allows 5 s more for a slow machine.
+    pub const COMPLETION_WAIT: Duration = Duration::from_secs(65);
+
     /// Speaks `speech` synchronously and returns when the host reports it
     /// finished, which the library gives at most 60 s after the host's
     /// acknowledgement. [`Error::NotAcknowledged`] when the host does not
-    /// acknowledge it within the reply time-out.
+    /// acknowledge it within the reply time-out; [`Error::NotFinished`] when
+    /// the end is not signalled within [`COMPLETION_WAIT`](Self::COMPLETION_WAIT).
     pub fn speak_and_wait(&self, speech: &Speech) -> Result<()> {
+        self.speak_and_wait_within(speech, Self::COMPLETION_WAIT)
+    }
+
+    /// As [`speak_and_wait`](Self::speak_and_wait), waiting at most `bound`
+    /// for the end after the acknowledgement ([`Error::NotFinished`] past
+    /// it; the host may still be speaking).
+    pub fn speak_and_wait_within(&self, speech: &Speech, bound: Duration) -> Result<()> {
         let done = Event::new()?;
         let request = speech.request(flags::SYNC | flags::NOTIFY, done.handle());
+        // Not acknowledged: the library has set the event, or never took it.
         spoken(self.run(|raw| unsafe { (raw.LumeralSpeech)(&request) })?)?;
         // Acknowledged: the library's notifier now sets the event, when the
         // host reports the end or after its own 60 s bound.
-        done.wait();
-        Ok(())
+        if done.wait(bound) {
+            Ok(())
+        } else {
+            // The notifier may still set it.
+            done.leave_open();
+            Err(Error::NotFinished)
+        }
     }
 
     /// `LumeralSimpleSpeechW`: speaks `text` with `flags` (with

@@ -2,7 +2,7 @@
 //! each failure is reported.
 mod support;
 
-use lmrmanip::{Error, Library, Result};
+use lmrmanip::{sys, Error, Library, Result};
 use support::Host;
 
 type Query = (&'static str, fn(&Library) -> Result<i32>);
@@ -57,10 +57,20 @@ fn answers_that_look_like_failures_are_answers() {
     assert_eq!(lmr.host_attribute(3), Ok(0), "0 is the absent host's result too");
 }
 
+// The raw export's result and its out-value, which starts as `UNTOUCHED`.
+const UNTOUCHED: i32 = 0x5EED;
+
+fn raw_voice_stopped(raw: &sys::Exports) -> (i32, i32) {
+    let mut second = UNTOUCHED;
+    let first = unsafe { (raw.IsLumeralVoiceStopped)(&mut second) };
+    (first, second)
+}
+
 #[test]
 fn query_failures_carry_the_library_code() {
     let _serial = support::serial();
     let lmr = support::impatient_library(300, 100);
+    let module = support::raw_library();
     let mut host = Host::start(&[]);
     let cases = [
         ("reply * * status=0x8000", Error::ReplyError),
@@ -77,9 +87,12 @@ fn query_failures_carry_the_library_code() {
             // A late answer or a held block must not spill into the next case.
             host.next("command");
         }
+        assert_eq!(raw_voice_stopped(module.exports()), (-1, UNTOUCHED), "the out-value with {}", rule);
+        host.next("command");
     }
     host.stop();
     for (name, query) in QUERIES {
         assert_eq!(query(&lmr), Err(Error::HostNotFound), "{} without a host", name);
     }
+    assert_eq!(raw_voice_stopped(module.exports()), (-1, UNTOUCHED), "the out-value without a host");
 }

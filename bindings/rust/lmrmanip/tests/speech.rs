@@ -88,9 +88,28 @@ fn unacknowledged_speech_is_told_apart_from_an_earlier_code() {
     assert_eq!(lmr.speak_and_wait(&Speech::new("and wait")), Err(Error::NotAcknowledged));
     assert!(start.elapsed() < Duration::from_secs(3), "the completion event was set at once");
     assert_eq!(lmr.speak_simple("simple", 0, flags::SYNC, 0), Err(Error::NotAcknowledged));
-    for _ in 0..3 {
+    assert_eq!(lmr.speak_simple_ansi(b"simple", 0, flags::SYNC, 0), Err(Error::NotAcknowledged));
+    for _ in 0..4 {
         host.next("speech");
     }
+}
+
+#[test]
+fn speak_and_wait_gives_up_at_its_bound() {
+    let _serial = support::serial();
+    let lmr = support::library();
+    let mut host = Host::start(&["sync done=never"]);
+    let bound = Duration::from_millis(400);
+    let start = Instant::now();
+    assert_eq!(lmr.speak_and_wait_within(&Speech::new("endless"), bound), Err(Error::NotFinished));
+    let waited = start.elapsed();
+    assert!(waited >= bound && waited < Duration::from_secs(5), "gave up after {:?}", waited);
+    host.next("speech");
+    assert!(!lmr.sync_speech_done(), "the host is still speaking");
+    // A stop finishes it: the library then sets the event that the call
+    // left open.
+    lmr.stop(0).unwrap();
+    host.next("sync-done");
 }
 
 #[test]
@@ -118,8 +137,13 @@ fn a_held_transaction_makes_other_requests_busy_but_stop_still_goes_out() {
         let reading = scope.spawn(|| lmr.letter_reading(65, 0));
         host.next("reading");
         assert_eq!(lmr.speak(&Speech::new("busy")), Err(Error::Busy));
+        assert_eq!(lmr.speak(&Speech::ansi(b"busy")), Err(Error::Busy));
         assert_eq!(lmr.speak_simple("busy", 0, 0, 0), Err(Error::Busy));
+        assert_eq!(lmr.speak_simple_ansi(b"busy", 0, 0, 0), Err(Error::Busy));
         assert_eq!(lmr.speak_letter(66, 0), Err(Error::Busy));
+        assert_eq!(lmr.speak_ansi_letter(b"B", 0), Err(Error::Busy));
+        assert_eq!(lmr.letter_reading(66, 0), Err(Error::Busy));
+        assert_eq!(lmr.ansi_letter_reading(b"B", 0), Err(Error::Busy));
         assert_eq!(lmr.status(2, 0), Err(Error::Busy));
         assert_eq!(lmr.stop(3), Err(Error::Busy));
         assert_eq!(host.next("stop").int("lparam"), 3, "the stop went out all the same");

@@ -4,6 +4,7 @@
 #![allow(dead_code)]
 
 pub mod json;
+pub mod refuse_posts;
 
 use json::Json;
 use lmrmanip::{Attribute, Library};
@@ -37,6 +38,13 @@ pub fn other_bin_dir() -> Option<PathBuf> {
 /// one loads it leaves no attribute behind.
 pub fn library() -> Library {
     Library::load_from(bin_dir().join("LMRManip.dll")).expect("the tree's LMRManip.dll loads")
+}
+
+/// The tree's DLL through the raw layer, for what the safe calls do not
+/// show; the same module as [`library`]'s while both are loaded.
+pub fn raw_library() -> lmrmanip::sys::Library {
+    let path = bin_dir().join("LMRManip.dll");
+    lmrmanip::sys::Library::load(path.as_os_str()).unwrap_or_else(|e| panic!("{}", e))
 }
 
 /// The library with short time-outs, for the failure cases that wait them
