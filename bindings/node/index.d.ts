@@ -1,4 +1,5 @@
 // Type declarations of the lmrmanip package.
+/// <reference types="node" />
 
 /** Last-error codes of LMRManip.dll. */
 export declare const ErrorCode: Readonly<{

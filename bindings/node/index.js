@@ -190,10 +190,10 @@ function speak(text, options = {}) {
 // finished (the library's completion event), rejects when the request fails
 // or is not acknowledged.
 function speakSync(text, options = {}) {
-    const { exports: d, kernel } = load();
     const flags = (options.flags || 0) | SpeechFlag.Sync | SpeechFlag.Notify;
-    let request;
+    let d, kernel, request;
     try {
+        ({ exports: d, kernel } = load());
         request = speechRequest(text, options, flags, null);
     } catch (e) {
         return Promise.reject(e);

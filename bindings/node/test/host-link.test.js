@@ -5,7 +5,15 @@
 const { describe, test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const lmr = require('..');
-const { Host, leaveStaleCode } = require('./support/host');
+const { Host, leaveStaleCode, holdTransaction } = require('./support/host');
+const { withPostsRefused } = require('./support/refuse-posts');
+
+// IsLumeralVoiceStopped through the bare export, with -5 behind its pointer:
+// a failure must leave that as it was.
+function voiceStoppedOnFailure() {
+    const second = Int32Array.of(-5);
+    return { result: lmr.native().IsLumeralVoiceStopped(second), second: second[0] };
+}
 
 const isCode = (cls, code) => (err) => err instanceof cls && err instanceof lmr.LmrError && err.code === code;
 
@@ -56,6 +64,7 @@ describe('without a host', () => {
         for (const [name, query] of Object.entries(queries)) {
             assert.throws(query, isCode(lmr.HostNotFoundError, 1), name);
         }
+        assert.deepEqual(voiceStoppedOnFailure(), { result: -1, second: -5 });
     });
 });
 
@@ -84,6 +93,20 @@ describe('with the stand-in host', () => {
         const seen = await host.next('unsubscribe');
         assert.equal(seen.wparam >> 0, 0x7fffffff);
         assert.equal(seen.lparam >> 0, -2);
+    });
+
+    test('a subscription the host window does not take is false, with no code', async () => {
+        await leaveStaleCode(host, lmr);
+        const cases = [['registerEvents', () => lmr.registerEvents(5, 7)], ['unregisterEvents', () => lmr.unregisterEvents(5, 7)]];
+        for (const [name, run] of cases) {
+            const refused = withPostsRefused(lmr.libraryPath(), () => assert.equal(run(), false, name));
+            assert.equal(refused, 1, name);
+        }
+        assert.equal(lmr.lastError(), lmr.ErrorCode.ReplyError);
+        // Nothing refused reached the host: the next subscription it sees is this one.
+        assert.equal(lmr.registerEvents(11, 12), true);
+        const seen = await host.next((r) => r.event === 'subscribe' || r.event === 'unsubscribe');
+        assert.deepEqual(seen, { event: 'subscribe', wparam: 12, lparam: 11 });
     });
 
     test('command sends nothing to the host', async () => {
@@ -115,10 +138,12 @@ describe('with the stand-in host', () => {
         lmr.setAttribute(lmr.Attribute.ReplyTimeout, 400);
         lmr.setAttribute(lmr.Attribute.LockTimeout, 200);
         const cases = [
-            ['reply * * status=0x8000', lmr.ReplyError, 5],
-            ['reply * * status=0xC000', lmr.MarkedReplyError, 6],
+            ['reply * * status=0x8000 words=9,77', lmr.ReplyError, 5],
+            ['reply * * status=0xC000 words=9,77', lmr.MarkedReplyError, 6],
             ['reply * * silent', lmr.NoReplyError, 4],
-            ['reply * * words=1 hold=1000', lmr.BlockBusyError, 3],
+            // Held longer than the case's five calls of 200 ms each, so that
+            // only the first reaches the host.
+            ['reply * * words=1 hold=1500', lmr.BlockBusyError, 3],
         ];
         try {
             for (const [rule, cls, code] of cases) {
@@ -127,14 +152,34 @@ describe('with the stand-in host', () => {
                                      () => lmr.getStatus(5, 0), () => lmr.setStatus(4, 1, 2)]) {
                     assert.throws(query, isCode(cls, code), rule);
                 }
-                // A held block must be free again before the next case.
-                if (rule.includes('hold=')) await new Promise((resolve) => setTimeout(resolve, 1100));
+                assert.deepEqual(voiceStoppedOnFailure(), { result: -1, second: -5 }, rule);
+                // A held block must be free again before the next case: the
+                // host reports the held exchange once it has let the block go.
+                if (rule.includes('hold=')) await host.next((r) => r.event === 'command' && r.reply && r.reply.status === 0);
             }
         } finally {
             await host.apply('reset', 'reply * * words=42,-3,8,9');
             lmr.setAttribute(lmr.Attribute.ReplyTimeout, 3500);
             lmr.setAttribute(lmr.Attribute.LockTimeout, 2500);
         }
+    });
+
+    test('while another transaction holds the host, every query is busy', async () => {
+        lmr.setAttribute(lmr.Attribute.LockTimeout, 100);
+        try {
+            const held = await holdTransaction(host);
+            host.take('command');
+            for (const query of [() => lmr.getHostAttribute(7), () => lmr.voiceStopped(),
+                                 () => lmr.getStatus(5, 0), () => lmr.setStatus(4, 1, 2)]) {
+                assert.throws(query, isCode(lmr.BusyError, 10));
+            }
+            assert.deepEqual(voiceStoppedOnFailure(), { result: -1, second: -5 });
+            assert.equal(await held.ended, 0);
+        } finally {
+            lmr.setAttribute(lmr.Attribute.LockTimeout, 2500);
+            await host.apply('reading-mode answer');
+        }
+        assert.deepEqual(host.take('command'), []);
     });
 
     test('answers that equal a failure result are values, whatever code an earlier failure left', async () => {

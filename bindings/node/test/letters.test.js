@@ -4,7 +4,7 @@
 const { describe, test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const lmr = require('..');
-const { Host, leaveStaleCode } = require('./support/host');
+const { Host, leaveStaleCode, holdTransaction } = require('./support/host');
 const { withPostsRefused } = require('./support/refuse-posts');
 
 const isCode = (cls, code) => (err) => err instanceof cls && err.code === code;
@@ -96,23 +96,45 @@ describe('with the stand-in host', () => {
     test('failed, unanswered and late readings become errors with their codes', async () => {
         lmr.setAttribute(lmr.Attribute.ReplyTimeout, 300);
         const cases = [
-            ['reading-mode fail', lmr.ReadingFailedError, 11],
-            ['reading-mode never', lmr.ReadingFailedError, 11],
-            ['reading-mode late=800', lmr.BusyError, 10],
+            ['reading-mode fail', lmr.ReadingFailedError, 11, 'fail'],
+            ['reading-mode never', lmr.ReadingFailedError, 11, 'never'],
+            ['reading-mode late=800', lmr.BusyError, 10, 'late'],
         ];
         try {
-            for (const [mode, cls, code] of cases) {
+            for (const [mode, cls, code, reported] of cases) {
                 await host.apply(mode);
                 assert.throws(() => lmr.letterReading('A'), isCode(cls, code), mode);
                 assert.throws(() => lmr.ansiLetterReading(Buffer.from('A')), isCode(cls, code), mode);
-                // A late reply is signalled after the call gave up; let it land.
-                if (mode.includes('late')) await new Promise((resolve) => setTimeout(resolve, 900));
+                // Both requests were served in this mode. A late reply still
+                // due is signalled only while the block holds its request, so
+                // it cannot answer the next case's.
+                for (let i = 0; i < 2; i++) assert.equal((await host.next('reading')).mode, reported, mode);
             }
         } finally {
             lmr.setAttribute(lmr.Attribute.ReplyTimeout, 3500);
             await host.apply('reading-mode answer');
         }
         assert.equal(lmr.letterReading('A'), 'Ahh');
+        assert.equal((await host.next('reading')).mode, 'answer');
+    });
+
+    test('while another transaction holds the host, letters and readings are busy', async () => {
+        lmr.setAttribute(lmr.Attribute.LockTimeout, 100);
+        try {
+            const held = await holdTransaction(host);
+            const calls = {
+                speakLetter: () => lmr.speakLetter('A'),
+                speakAnsiLetter: () => lmr.speakAnsiLetter(Buffer.from('A')),
+                letterReading: () => lmr.letterReading('A'),
+                ansiLetterReading: () => lmr.ansiLetterReading(Buffer.from('A')),
+            };
+            for (const [name, run] of Object.entries(calls)) assert.throws(run, isCode(lmr.BusyError, 10), name);
+            assert.equal(await held.ended, 0);
+        } finally {
+            lmr.setAttribute(lmr.Attribute.LockTimeout, 2500);
+            await host.apply('reading-mode answer');
+        }
+        assert.deepEqual([...host.take('letter'), ...host.take('reading')], []);
     });
 
     test('shortcutKeys lists every assignment in table order', async () => {

@@ -72,6 +72,21 @@ describe('finding the DLL', () => {
         });
     });
 
+    test('a DLL without the exports is refused, naming the first one missing', () => {
+        const kernel32 = path.join(process.env.SystemRoot || 'C:\\windows', 'system32', 'kernel32.dll');
+        withDllVariable(kernel32, () => {
+            const { lmr } = packageCopy(false);
+            assert.throws(() => lmr.lastError(), (err) =>
+                err instanceof lmr.LibraryNotFoundError && err.path === kernel32 && err.message.includes('GetLumeralLastError'));
+        });
+    });
+
+    test('speakSync rejects when the DLL is missing', async () => {
+        const { lmr } = packageCopy(false);
+        const spoken = withDllVariable(undefined, () => lmr.speakSync('x'));
+        await assert.rejects(spoken, lmr.LibraryNotFoundError);
+    });
+
     test('a DLL of the other width is refused clearly', { skip: !process.env.LMRMANIP_OTHER_DLL }, () => {
         withDllVariable(process.env.LMRMANIP_OTHER_DLL, () => {
             const { lmr } = packageCopy(false);

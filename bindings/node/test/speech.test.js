@@ -5,10 +5,23 @@
 const { describe, test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const lmr = require('..');
-const { Host, leaveStaleCode } = require('./support/host');
+const { Host, leaveStaleCode, holdTransaction } = require('./support/host');
 
 const { SpeechFlag } = lmr;
 const isCode = (cls, code) => (err) => err instanceof cls && err.code === code;
+// Fills with `byte` the unused rest of node's buffer pool, where the next
+// short Buffer.from(string) is placed; a nearly used pool is left for a new
+// one first.
+function fillBufferPoolTail(byte) {
+    for (;;) {
+        const probe = Buffer.from('x', 'utf16le');
+        if (probe.buffer.byteLength !== Buffer.poolSize) throw new Error('short buffers do not come from the pool');
+        if (probe.buffer.byteLength - probe.byteOffset >= 256) {
+            new Uint8Array(probe.buffer, probe.byteOffset + probe.length).fill(byte);
+            return;
+        }
+    }
+}
 const speechFields = (r) => ({ flags: r.flags, param1: r.param1, param2: r.param2, param3: r.param3, text: r.text });
 
 describe('without a host', () => {
@@ -54,6 +67,16 @@ describe('with the stand-in host', () => {
             assert.deepEqual(speechFields(seen), expected, name);
             assert.equal(seen.current, 1, name);
         }
+    });
+
+    test('the length sent covers the text and nothing behind it', async () => {
+        // Behind a Buffer view, and behind the binding's own UTF-16 copy of a
+        // string, lie bytes that are not zero: a length one too long shows.
+        lmr.speak(Buffer.from('abcXYZ', 'latin1').subarray(0, 3));
+        assert.deepEqual(speechFields(await host.next('speech')), { flags: 0, param1: 0, param2: 0, param3: 0, text: 'abc' });
+        fillBufferPoolTail(0x58);
+        lmr.speak('abc');
+        assert.deepEqual(speechFields(await host.next('speech')), { flags: 0, param1: 0, param2: 0, param3: 0, text: 'abc' });
     });
 
     test('the simple calls mark the request simple and never ask for an event', async () => {
@@ -113,20 +136,16 @@ describe('with the stand-in host', () => {
     });
 
     test('while another transaction holds the host, speech is busy and a stop still goes out', async () => {
-        // A reading on a pool thread holds the transaction lock until the
-        // host signals its reply, 1.5 s after it has written and reported it.
-        await host.apply('reading-mode late=1500');
         lmr.setAttribute(lmr.Attribute.LockTimeout, 100);
-        const reading = new Promise((resolve, reject) => lmr.native().GetLumeralUnicodeLetterReading.async(
-            65, 0, new Uint16Array(8), 8, (err, result) => (err ? reject(err) : resolve(result))));
         try {
-            await host.next('reading');
+            const held = await holdTransaction(host);
             assert.throws(() => lmr.speak('too soon'), isCode(lmr.BusyError, 10));
             assert.throws(() => lmr.speakSimple('too soon'), isCode(lmr.BusyError, 10));
+            assert.throws(() => lmr.speakSimpleAnsi(Buffer.from('too soon')), isCode(lmr.BusyError, 10));
             lmr.stop(5);
             assert.equal(lmr.lastError(), 10);
             assert.equal((await host.next('stop')).lparam, 5);
-            assert.notEqual(await reading, 0);
+            assert.equal(await held.ended, 0);
         } finally {
             lmr.setAttribute(lmr.Attribute.LockTimeout, 2500);
             await host.apply('reading-mode answer');

@@ -4,6 +4,7 @@
 // input and ends it. Every wait is bounded.
 
 const { spawn } = require('node:child_process');
+const path = require('node:path');
 
 const hostPath = () => {
     if (!process.env.LMRMANIP_HOST) throw new Error('LMRMANIP_HOST must name lmrhost.exe');
@@ -14,20 +15,27 @@ const hostPath = () => {
 const StartTimeoutMs = 30000;
 const ReportTimeoutMs = 10000;
 
+const running = new Set();
+process.on('exit', () => {
+    for (const child of running) child.kill();
+});
+
 class Host {
     constructor(child) {
         this.child = child;
         this.reports = [];
         this.waiters = [];
         this.exited = new Promise((resolve) => child.on('exit', (code) => resolve(code)));
-        // A process that the host starts (Wine's desktop process, with the
-        // first window after the last one closed) inherits the host's output
-        // pipes and keeps them open after the host has gone; let them go
-        // once the host has exited and its last output had time to arrive,
-        // or they would keep node running.
-        child.on('exit', () => setTimeout(() => {
-            for (const stream of [child.stdin, child.stdout, child.stderr]) stream.destroy();
-        }, 500));
+        // Neither the host nor its pipes keep node running: a process that
+        // inherits the pipes (Wine's desktop process, when the host made the
+        // prefix's first window) may hold them open long after the host has
+        // gone. Every wait of this class runs a timer of its own instead, and
+        // a host still running when node ends is ended with it, so that it
+        // never holds the prefix for the next suite.
+        child.unref();
+        for (const stream of [child.stdin, child.stdout, child.stderr]) stream.unref();
+        running.add(child);
+        child.on('exit', () => running.delete(child));
         let partial = '';
         child.stdout.setEncoding('utf8');
         child.stdout.on('data', (data) => {
@@ -123,4 +131,20 @@ async function leaveStaleCode(host, lmr) {
     host.take('command');
 }
 
-module.exports = { Host, leaveStaleCode };
+// Holds the library's transaction lock as another client would: lmrclient
+// (beside the host) asks for a reading, which the host answers at once but
+// signals `ms` later, so that the client keeps the lock until then. Resolves
+// once the host has the request; `ended` gives the client's exit code. The
+// caller sets the reading mode back.
+async function holdTransaction(host, ms = 1500) {
+    await host.apply(`reading-mode late=${ms}`);
+    const client = spawn(path.join(path.dirname(hostPath()), 'lmrclient.exe'), ['reading', '65'], { stdio: 'ignore' });
+    const ended = new Promise((resolve, reject) => {
+        client.on('exit', resolve);
+        client.on('error', reject);
+    });
+    await host.next((r) => r.event === 'reading' && r.mode === 'late');
+    return { ended };
+}
+
+module.exports = { Host, leaveStaleCode, holdTransaction };
