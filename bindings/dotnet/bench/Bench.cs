@@ -28,7 +28,27 @@ internal static class Bench
         Call("SpeakLetter / LumeralSpeechUnicodeLetter", 5, () => Lumeral.SpeakLetter('A')),
         Call("GetLetterReading / GetLumeralUnicodeLetterReading", 6, () => Lumeral.GetLetterReading('A')),
         Call("GetShortcutKeys / GetLumeralShortcutKey, one match", 7, () => Lumeral.GetShortcutKeys(Command)),
+        Call("SpeakSimpleAnsi / LumeralSimpleSpeechA", 9, () => Lumeral.SpeakSimpleAnsi(Text)),
+        Call("SpeakAnsi / LumeralSpeech, ANSI", 10, () => Lumeral.SpeakAnsi(AnsiText)),
+        Call("SpeakLetterAnsi / LumeralSpeechAnsiLetter", 11, () => Lumeral.SpeakLetterAnsi("A")),
+        Call("GetLetterReadingAnsi / GetLumeralAnsiLetterReading", 12, () => Lumeral.GetLetterReadingAnsi("A")),
+        Call("Stop / StopLumeralSpeech", 13, () => Lumeral.Stop()),
+        Call("IsSpeaking / IsLumeralSpeakingNow", 14, () => Lumeral.IsSpeaking()),
+        Call("GetHostAttribute(7) / GetLumeralAttribute: a command exchange", 15, () => Lumeral.GetHostAttribute(7)),
+        Call("IsVoiceStopped / IsLumeralVoiceStopped: a command exchange", 16, () => Lumeral.IsVoiceStopped()),
+        Call("SetStatus(2) / SetLumeralStatus: a command exchange", 17, () => Lumeral.SetStatus(2, 0, 0)),
+        Call("TrySubscribe / RegisterEventMessage", 18, () => Lumeral.TrySubscribe(0, 0)),
+        Call("TryUnsubscribe / UnregisterEventMessage", 19, () => Lumeral.TryUnsubscribe(0, 0)),
+        Call("IsReady / GetLumeralStatus(1) (no exchange)", 20, () => { bool ready = Lumeral.IsReady; }),
+        Call("HasSyncSpeechDone / HasSyncSpeechDone", 21, () => { bool done = Lumeral.HasSyncSpeechDone; }),
+        Call("ReplyTimeoutMs get / GetLMDllAttributeInt (no host)", 22, () => { int ms = Lumeral.ReplyTimeoutMs; }),
+        Call("ReplyTimeoutMs set / SetLMDllAttributeInt (no host)", 23, () => Lumeral.ReplyTimeoutMs = 3500),
+        Call("SpeakToEndAsync, waited / LumeralSpeech Sync+Notify, waited", 24,
+             () => Lumeral.SpeakToEndAsync(Text).Wait()),
     };
+
+    // The ANSI request's bytes, ready as a caller of SpeakAnsi holds them.
+    private static readonly byte[] AnsiText = System.Text.Encoding.ASCII.GetBytes(Text);
 
     private static Tuple<string, int, Action> Call(string name, int kind, Action binding)
     {
@@ -56,11 +76,13 @@ internal static class Bench
         using (var host = new TestHost("keytable version 2", "key 0 65 " + Command) { HostPath = hostPath })
         {
             host.Start();
-            Console.WriteLine((IntPtr.Size * 8) + "-bit process, " + perRound * rounds + " calls each, "
-                              + rounds + " alternating rounds; time per call (median of the rounds)");
+            Console.WriteLine((IntPtr.Size * 8) + "-bit process, " + DateTime.UtcNow.ToString("yyyy-MM-dd HH:mm") + " UTC, "
+                              + perRound * rounds + " calls each, " + rounds
+                              + " alternating rounds; time per call (median of the rounds), and the lowest"
+                              + " and highest of the rounds' ratios");
             Console.WriteLine();
-            Console.WriteLine("| call | C | binding | binding / C |");
-            Console.WriteLine("|---|---|---|---|");
+            Console.WriteLine("| call | C | binding | binding / C | rounds' ratios |");
+            Console.WriteLine("|---|---|---|---|---|");
             foreach (var call in Calls)
             {
                 string name = call.Item1;
@@ -70,14 +92,17 @@ internal static class Bench
                 TimeC(kind, 1);
                 var c = new List<double>();
                 var binding = new List<double>();
+                var ratios = new List<double>();
                 for (int round = 0; round < rounds; round++)
                 {
                     c.Add(TimeC(kind, perRound));
                     binding.Add(TimeBinding(bindingCall, perRound));
+                    ratios.Add(binding[round] / c[round]);
                 }
                 double cMedian = Median(c), bindingMedian = Median(binding);
                 Console.WriteLine("| " + name + " | " + Micro(cMedian) + " | " + Micro(bindingMedian) + " | "
-                                  + (bindingMedian / cMedian).ToString("0.00") + " |");
+                                  + (bindingMedian / cMedian).ToString("0.00") + " | "
+                                  + ratios.Min().ToString("0.00") + " to " + ratios.Max().ToString("0.00") + " |");
             }
         }
         return 0;

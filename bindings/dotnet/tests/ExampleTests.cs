@@ -34,5 +34,28 @@ namespace LMRManip.Tests
                 Check.Equal(65L, host.Next("letter").Number("character"), "letter spoken");
             }
         }
+
+        // The example's speech test passes against the application, and fails,
+        // naming the missing speech, against one that says something else.
+        [Test]
+        public static void FileSavedSpeechTestReportsMissingSpeech()
+        {
+            string folder = Path.GetFullPath(Path.Combine(Fixture.ScratchDir, Path.Combine(Fixture.Is64Bit ? "x64" : "x86", "file_saved")));
+            if (Directory.Exists(folder)) Directory.Delete(folder, true);
+            Directory.CreateDirectory(folder);
+            foreach (string file in Directory.GetFiles(Fixture.Setting("LMR_FILE_SAVED_TEST")))
+                File.Copy(file, Path.Combine(folder, Path.GetFileName(file)));
+            string test = Path.Combine(folder, "FileSavedSpeechTest.dll");
+
+            ChildResult pass = DotnetChild.Run(test, "", folder);
+            Check.Equal(0, pass.ExitCode, "against the application: " + pass.Output);
+            Check.Contains("PASS: the application said \"File saved\"", pass.Output, "passes");
+
+            File.Copy(Fixture.Setting("LMR_OTHER_FILE_SAVED"), Path.Combine(folder, "FileSaved.dll"), true);
+            ChildResult fail = DotnetChild.Run(test, "", folder);
+            Check.Equal(1, fail.ExitCode, "against the other words: " + fail.Output);
+            Check.Contains("FAIL: the speech test (", fail.Output, "fails");
+            Check.Contains("File saved", fail.Output, "names the missing speech");
+        }
     }
 }

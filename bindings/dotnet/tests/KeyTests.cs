@@ -25,5 +25,17 @@ namespace LMRManip.Tests
             }
             Check.Throws<ArgumentOutOfRangeException>(() => Lumeral.GetShortcutKeys(-1), "negative command");
         }
+
+        [Test]
+        public static void HostWithoutKeyTableHasNoKeys()
+        {
+            using (HostProcess host = Fixture.Host())
+            {
+                Check.Equal(0, Lumeral.GetShortcutKeys(18000).Count, "no table published yet");
+                host.Apply("keytable version 2");
+                host.Apply("key 0 65 18000");
+                Check.Equal(1, Lumeral.GetShortcutKeys(18000).Count, "the table once published");
+            }
+        }
     }
 }

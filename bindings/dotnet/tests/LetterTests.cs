@@ -63,6 +63,24 @@ namespace LMRManip.Tests
         }
 
         [Test]
+        public static void LetterNotPostedIsAFailureWithoutCode()
+        {
+            using (HostProcess host = Fixture.Host())
+            {
+                using (var refusal = new PostRefusal("LMRManip.dll"))
+                {
+                    var e = Check.Throws<LumeralException>(() => Lumeral.SpeakLetter('A'), "letter not posted");
+                    Check.Equal(LumeralError.None, e.Error, "the library sets no code for it");
+                    Check.Contains("could not be posted", e.Message, "message says why");
+                    Check.Error(LumeralError.None, () => Lumeral.SpeakLetterAnsi("A"), "ANSI letter not posted");
+                    Check.Equal(2, refusal.Refused, "both posts were refused");
+                }
+                Lumeral.SpeakLetter('Z');
+                Check.Equal(90L, host.Next("letter").Number("character"), "posts go through again");
+            }
+        }
+
+        [Test]
         public static void AnsiLetterTextMustHoldACharacter()
         {
             foreach (string text in new[] { null, "" })

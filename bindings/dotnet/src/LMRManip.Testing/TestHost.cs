@@ -19,8 +19,11 @@ namespace LMRManip.Testing
     /// <remarks>
     /// One host runs in a Windows session (or a Wine prefix) at a time, so a
     /// second started TestHost fails with <see cref="TestHostResult.HostRunning"/>.
-    /// Every member may be called from any thread; start, stop and dispose one
-    /// host from one thread at a time.
+    /// <see cref="Reports"/>, <see cref="Spoken"/>, <see cref="Send"/>, the waits and
+    /// <see cref="ExitCode"/> may be called from any thread, several at once;
+    /// <see cref="HostPath"/>, <see cref="AddScriptLine"/>, <see cref="Start"/>,
+    /// <see cref="Stop"/> and <see cref="Dispose"/> change the host's state: call
+    /// them from one thread at a time.
     /// </remarks>
     public sealed class TestHost : IDisposable
     {

@@ -1,6 +1,8 @@
 using System;
 using System.Collections.Generic;
+using System.Linq;
 using System.Runtime.InteropServices;
+using System.Runtime.Serialization;
 
 namespace LMRManip
 {
@@ -21,6 +23,26 @@ namespace LMRManip
         {
             SearchedPaths = new List<string>(searched).AsReadOnly();
             WrongWidthPaths = new List<string>(wrongWidth).AsReadOnly();
+        }
+
+        /// <summary>Restores a serialized exception, its paths included.</summary>
+        /// <param name="info">The serialized data.</param>
+        /// <param name="context">Where it comes from.</param>
+        protected LibraryLoadException(SerializationInfo info, StreamingContext context)
+            : base(info, context)
+        {
+            SearchedPaths = ((string[])info.GetValue("SearchedPaths", typeof(string[]))).ToList().AsReadOnly();
+            WrongWidthPaths = ((string[])info.GetValue("WrongWidthPaths", typeof(string[]))).ToList().AsReadOnly();
+        }
+
+        /// <summary>Serializes the exception, its paths included.</summary>
+        /// <param name="info">The data to fill.</param>
+        /// <param name="context">Where it goes.</param>
+        public override void GetObjectData(SerializationInfo info, StreamingContext context)
+        {
+            base.GetObjectData(info, context);
+            info.AddValue("SearchedPaths", SearchedPaths.ToArray());
+            info.AddValue("WrongWidthPaths", WrongWidthPaths.ToArray());
         }
 
         /// <summary>Every path looked at, in order.</summary>

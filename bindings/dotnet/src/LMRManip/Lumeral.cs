@@ -103,7 +103,8 @@ namespace LMRManip
                 finished.Dispose();
                 throw;
             }
-            // On failure the library has already set the event and keeps nothing of it.
+            // On failure the library keeps nothing of the event (it sets it first when the
+            // request was placed but not acknowledged), so it is ours to dispose.
             if (result == 0)
             {
                 finished.Dispose();
@@ -130,30 +131,23 @@ namespace LMRManip
         }
 
         /// <summary>As <see cref="SpeakSimple"/>, handing the library the text as ANSI
-        /// in the system code page.</summary>
+        /// in the calling thread's code page, the one the library converts it with.</summary>
         /// <param name="text">The text.</param>
         /// <param name="param1">First speech parameter.</param>
         /// <param name="flags">Flag bits.</param>
         /// <param name="param3">Third speech parameter.</param>
         /// <exception cref="ArgumentNullException"><paramref name="text"/> is null.</exception>
-        /// <exception cref="ArgumentException">A character of <paramref name="text"/> has no
-        /// form in the system code page.</exception>
+        /// <exception cref="ArgumentException"><paramref name="text"/> holds a NUL character,
+        /// or a character with no form of its own in the thread's code page.</exception>
         /// <exception cref="LumeralException">The host is absent, busy or did not acknowledge.</exception>
         public static void SpeakSimpleAnsi(string text, int param1 = 0, SpeechFlags flags = SpeechFlags.None,
                                            int param3 = 0)
         {
             CheckText(text);
+            byte[] bytes = AnsiText.Encode(text);
             CallErrors.Mark();
-            int result;
-            try
-            {
-                result = NativeMethods.LumeralSimpleSpeechA(text, param1, (int)flags, param3);
-            }
-            catch (ArgumentException e)
-            {
-                throw Unmappable(e);
-            }
-            if (result == 0) throw SpeechFailure("SpeakSimpleAnsi");
+            if (NativeMethods.LumeralSimpleSpeechA(bytes, param1, (int)flags, param3) == 0)
+                throw SpeechFailure("SpeakSimpleAnsi");
         }
 
         /// <summary>Tells the host to stop speaking. The stop is sent even while another
@@ -201,25 +195,19 @@ namespace LMRManip
         }
 
         /// <summary>Has the host speak the first character of <paramref name="text"/>, handed
-        /// to the library as ANSI in the system code page.</summary>
+        /// to the library as ANSI in the calling thread's code page.</summary>
         /// <param name="text">A text whose first character is spoken.</param>
         /// <param name="value">Passed to the host unchanged.</param>
-        /// <exception cref="ArgumentException"><paramref name="text"/> is null, empty, or has no form in the code page.</exception>
+        /// <exception cref="ArgumentException"><paramref name="text"/> is null or empty, or its first
+        /// character has no form of its own in the thread's code page.</exception>
         /// <exception cref="LumeralException">The host is absent or busy, or the request could not be posted.</exception>
         public static void SpeakLetterAnsi(string text, int value = 0)
         {
             CheckLetterText(text);
+            byte[] bytes = AnsiText.Encode(FirstCharacter(text));
             CallErrors.Mark();
-            int result;
-            try
-            {
-                result = NativeMethods.LumeralSpeechAnsiLetter(text, value);
-            }
-            catch (ArgumentException e)
-            {
-                throw Unmappable(e);
-            }
-            if (result == 0) throw CallErrors.Failure("SpeakLetterAnsi", "the request could not be posted to the host");
+            if (NativeMethods.LumeralSpeechAnsiLetter(bytes, value) == 0)
+                throw CallErrors.Failure("SpeakLetterAnsi", "the request could not be posted to the host");
         }
 
         /// <summary>Asks the host how it reads <paramref name="character"/>; waits at most the
@@ -245,31 +233,27 @@ namespace LMRManip
         }
 
         /// <summary>Asks the host how it reads the first character of <paramref name="text"/>,
-        /// passing it and its reading as ANSI in the system code page.</summary>
+        /// passing it and its reading as ANSI in the calling thread's code page (a
+        /// character of the reading without a form there comes back as the code page's
+        /// default character).</summary>
         /// <param name="text">A text whose first character is read.</param>
         /// <param name="value">Passed to the host unchanged.</param>
         /// <returns>The host's reading.</returns>
-        /// <exception cref="ArgumentException"><paramref name="text"/> is null, empty, or has no form in the code page.</exception>
+        /// <exception cref="ArgumentException"><paramref name="text"/> is null or empty, or its first
+        /// character has no form of its own in the thread's code page.</exception>
         /// <exception cref="LumeralException">The host is absent, busy, late or could not read it.</exception>
         public static string GetLetterReadingAnsi(string text, int value = 0)
         {
             CheckLetterText(text);
+            byte[] bytes = AnsiText.Encode(FirstCharacter(text));
             int size = ReadingUnits * 2 + 1;
             IntPtr buffer = Marshal.AllocHGlobal(size);
             try
             {
                 CallErrors.Mark();
-                int result;
-                try
-                {
-                    result = NativeMethods.GetLumeralAnsiLetterReading(text, value, buffer, size);
-                }
-                catch (ArgumentException e)
-                {
-                    throw Unmappable(e);
-                }
-                if (result == 0) throw CallErrors.Failure("GetLetterReadingAnsi", "the host gave no reading");
-                return Marshal.PtrToStringAnsi(buffer);
+                if (NativeMethods.GetLumeralAnsiLetterReading(bytes, value, buffer, size) == 0)
+                    throw CallErrors.Failure("GetLetterReadingAnsi", "the host gave no reading");
+                return AnsiText.Decode(buffer);
             }
             finally
             {
@@ -479,10 +463,10 @@ namespace LMRManip
                 throw new ArgumentException("A letter call needs a text of at least one character.", "text");
         }
 
-        private static ArgumentException Unmappable(ArgumentException cause)
+        // The library reads only the first character, so only it must convert.
+        private static string FirstCharacter(string text)
         {
-            return new ArgumentException("The text has a character with no form in the system's ANSI code page.",
-                                         "text", cause);
+            return text.Substring(0, char.IsSurrogatePair(text, 0) ? 2 : 1);
         }
     }
 }

@@ -1,4 +1,5 @@
 using System;
+using System.Runtime.Serialization;
 
 namespace LMRManip
 {
@@ -20,6 +21,24 @@ namespace LMRManip
                    ? "" : " (" + error + ", last error " + (int)error + ")"))
         {
             Error = error;
+        }
+
+        /// <summary>Restores a serialized exception, its code included.</summary>
+        /// <param name="info">The serialized data.</param>
+        /// <param name="context">Where it comes from.</param>
+        protected LumeralException(SerializationInfo info, StreamingContext context)
+            : base(info, context)
+        {
+            Error = (LumeralError)info.GetInt32("Error");
+        }
+
+        /// <summary>Serializes the exception, its code included.</summary>
+        /// <param name="info">The data to fill.</param>
+        /// <param name="context">Where it goes.</param>
+        public override void GetObjectData(SerializationInfo info, StreamingContext context)
+        {
+            base.GetObjectData(info, context);
+            info.AddValue("Error", (int)Error);
         }
 
         /// <summary>The last-error code of the failure.</summary>

@@ -69,22 +69,19 @@ namespace LMRManip
                    CharSet = CharSet.Unicode)]
         internal static extern int LumeralSimpleSpeechW(string text, int param1, int flags, int param3);
 
-        // ANSI text is converted by the marshaller with the system code page;
-        // a character it cannot represent throws instead of becoming '?'.
-        [DllImport(DllName, CallingConvention = CallingConvention.Winapi, ExactSpelling = true,
-                   CharSet = CharSet.Ansi, BestFitMapping = false, ThrowOnUnmappableChar = true)]
-        internal static extern int LumeralSimpleSpeechA(string text, int param1, int flags, int param3);
+        // ANSI text is passed as NUL-terminated bytes that AnsiText made in the
+        // code page the DLL converts them with.
+        [DllImport(DllName, CallingConvention = CallingConvention.Winapi, ExactSpelling = true)]
+        internal static extern int LumeralSimpleSpeechA(byte[] text, int param1, int flags, int param3);
 
-        [DllImport(DllName, CallingConvention = CallingConvention.Winapi, ExactSpelling = true,
-                   CharSet = CharSet.Ansi, BestFitMapping = false, ThrowOnUnmappableChar = true)]
-        internal static extern int LumeralSpeechAnsiLetter(string text, int value);
+        [DllImport(DllName, CallingConvention = CallingConvention.Winapi, ExactSpelling = true)]
+        internal static extern int LumeralSpeechAnsiLetter(byte[] text, int value);
 
         [DllImport(DllName, CallingConvention = CallingConvention.Winapi, ExactSpelling = true)]
         internal static extern int LumeralSpeechUnicodeLetter(int character, int value);
 
-        [DllImport(DllName, CallingConvention = CallingConvention.Winapi, ExactSpelling = true,
-                   CharSet = CharSet.Ansi, BestFitMapping = false, ThrowOnUnmappableChar = true)]
-        internal static extern int GetLumeralAnsiLetterReading(string text, int value, IntPtr buffer, int size);
+        [DllImport(DllName, CallingConvention = CallingConvention.Winapi, ExactSpelling = true)]
+        internal static extern int GetLumeralAnsiLetterReading(byte[] text, int value, IntPtr buffer, int size);
 
         [DllImport(DllName, CallingConvention = CallingConvention.Winapi, ExactSpelling = true)]
         internal static extern int GetLumeralUnicodeLetterReading(int character, int value, IntPtr buffer,
