@@ -115,7 +115,7 @@ for file in $(files_below "$U"); do
 done
 
 sh "$HERE/versions.sh" "$VERSION" "$SRC" "$U"
-python3 "$HERE/bundled_dlls.py" "$U"
+python3 "$HERE/package_contents.py" "$U"
 
 # Clients of this width, from the unpacked tree alone.
 [ "$WIDTH" = x64 ] && toolchain=x86_64-w64-mingw32 || toolchain=i686-w64-mingw32
