@@ -3,8 +3,9 @@
 # checksum file beside it. Builds both widths in Release mode in a fresh
 # folder (build-release/, without the tests), installs both into one tree,
 # adds the bindings' packages and their READMEs, the documentation, the
-# examples, the benchmarks, the licence, the changelog and a SHA256SUMS of
-# every other file, and zips that tree.
+# examples, the benchmarks, the licence and the notices of the runtime code
+# that the tools carry, the changelog and a SHA256SUMS of every other file,
+# and zips that tree.
 # One commit gives the same bytes each time: the binaries carry no link time,
 # and every time in the archive is the last commit's (or SOURCE_DATE_EPOCH's,
 # when it is set). A missing part stops it, with a message naming each one,
@@ -50,7 +51,7 @@ kit_files() {
     done
     echo lib/cmake/LMRManip/LMRManipConfig.cmake
     echo lib/cmake/LMRManip/LMRManipConfigVersion.cmake
-    echo README.md LICENSE CHANGELOG.md BENCHMARKS.md | tr ' ' '\n'
+    echo README.md LICENSE THIRD-PARTY-NOTICES.txt CHANGELOG.md BENCHMARKS.md | tr ' ' '\n'
 }
 
 MISSING=
@@ -120,7 +121,7 @@ for tree in "$TREE" "$TREE/x64"; do
     fi
 done
 
-for file in README.md LICENSE CHANGELOG.md BENCHMARKS.md; do
+for file in README.md LICENSE THIRD-PARTY-NOTICES.txt CHANGELOG.md BENCHMARKS.md; do
     if [ -f "$ROOT/$file" ]; then cp "$ROOT/$file" "$STAGE/"; fi
 done
 # The committed files only, so that nothing lying about in the checkout ships.

@@ -63,7 +63,7 @@ diff "$OUT/listed" "$OUT/present" >&2 || fail "SHA256SUMS does not list exactly 
     done
     echo lib/cmake/LMRManip/LMRManipConfig.cmake
     echo lib/cmake/LMRManip/LMRManipConfigVersion.cmake
-    printf '%s\n' README.md LICENSE CHANGELOG.md BENCHMARKS.md SHA256SUMS
+    printf '%s\n' README.md LICENSE THIRD-PARTY-NOTICES.txt CHANGELOG.md BENCHMARKS.md SHA256SUMS
     git -C "$SRC" ls-files -- docs examples
     for folder in "$SRC"/bindings/*/; do
         [ -f "$folder/CMakeLists.txt" ] || continue
@@ -79,7 +79,7 @@ diff "$OUT/listed" "$OUT/present" >&2 || fail "SHA256SUMS does not list exactly 
 } | sorted >"$OUT/expected"
 files_below "$U" >"$OUT/present"
 diff "$OUT/expected" "$OUT/present" >&2 || fail "the archive's files are not those expected (< expected, > present)"
-for file in $(git -C "$SRC" ls-files -- docs examples) README.md LICENSE CHANGELOG.md BENCHMARKS.md \
+for file in $(git -C "$SRC" ls-files -- docs examples) README.md LICENSE THIRD-PARTY-NOTICES.txt CHANGELOG.md BENCHMARKS.md \
     $(cd "$SRC" && ls bindings/*/README.md); do
     cmp -s "$SRC/$file" "$U/$file" || fail "$file differs from the sources'"
 done
@@ -119,6 +119,10 @@ done
 sh "$HERE/versions.sh" "$VERSION" "$SRC" "$U"
 python3 "$HERE/package_contents.py" "$U"
 python3 "$HERE/markdown_links.py" "$U"
+# The MinGW-w64 runtime's licences, from the Debian package of this width's
+# (the two packages' copyright files are the same).
+[ "$WIDTH" = x64 ] && runtime_package=mingw-w64-x86-64-dev || runtime_package=mingw-w64-i686-dev
+python3 "$HERE/runtime_notices.py" "$U" "/usr/share/doc/$runtime_package/copyright"
 
 # Clients of this width, from the unpacked tree alone.
 [ "$WIDTH" = x64 ] && toolchain=x86_64-w64-mingw32 || toolchain=i686-w64-mingw32

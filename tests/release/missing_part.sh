@@ -85,7 +85,7 @@ expect_refusal "with a tree of another version" "CMake package of version $VERSI
 fake_trees "$OUT/kit"
 
 # Parts from the sources.
-for file in README.md LICENSE CHANGELOG.md BENCHMARKS.md bindings/go/README.md; do
+for file in README.md LICENSE THIRD-PARTY-NOTICES.txt CHANGELOG.md BENCHMARKS.md bindings/go/README.md; do
     mv "$COPY/$file" "$OUT/moved"
     expect_refusal "without $file" "$file"
     mv "$OUT/moved" "$COPY/$file"
