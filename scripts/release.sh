@@ -104,7 +104,7 @@ else
         fail "$TREE is neither empty nor a build tree: not emptying it"
     fi
     find "$TREE" -mindepth 1 -delete
-    LMR_CMAKE_ARGS="-DBUILD_TESTING=OFF --no-warn-unused-cli" "$ROOT/scripts/build.sh" "$TREE"
+    LMR_BUILD_ONLY=1 "$ROOT/scripts/build.sh" "$TREE"
 fi
 [ -f "$TREE/cmake_install.cmake" ] || missing "the 32-bit build tree $TREE"
 [ -f "$TREE/x64/cmake_install.cmake" ] || missing "the 64-bit build tree $TREE/x64"
