@@ -7,6 +7,7 @@ not followed.
 
     markdown_links.py TREE
 """
+import functools
 import os
 import re
 import sys
@@ -34,18 +35,19 @@ def slug(heading):
     return text.replace(" ", "-")
 
 
-def anchors(path, cache={}):
-    if path not in cache:
-        seen, found = {}, set()
-        for _, line in prose_lines(path):
-            heading = HEADING.match(line)
-            if heading:
-                base = slug(heading.group(1))
-                count = seen.get(base, 0)
-                seen[base] = count + 1
-                found.add(base if count == 0 else f"{base}-{count}")
-        cache[path] = found
-    return cache[path]
+@functools.lru_cache(maxsize=None)
+def anchors(path):
+    """The fragments that the headings of a Markdown file define; a repeated
+    heading's get -1, -2, ..."""
+    seen, found = {}, set()
+    for _, line in prose_lines(path):
+        heading = HEADING.match(line)
+        if heading:
+            base = slug(heading.group(1))
+            count = seen.get(base, 0)
+            seen[base] = count + 1
+            found.add(base if count == 0 else f"{base}-{count}")
+    return found
 
 
 def links(path):

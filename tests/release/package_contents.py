@@ -76,13 +76,17 @@ def members(path):
         raise SystemExit(f"FAIL: {path} is neither a zip nor a tar package")
 
 
-def dll_faults(package, name, data, ours, found):
-    """The faults of one LMRManip.dll in a package; records its width in found."""
+def dll_faults(package, name, data, ours, found, by_width):
+    """The faults of one LMRManip.dll in a package, which must sit in a
+    folder of one width if the package is made for both; records its width
+    in found."""
     width = ours.get(digest(data))
     named = [w for w, words in WIDTH_WORDS.items() if words.search(name.lower())]
     if width is None:
         return [f"{name} is neither x86/bin/LMRManip.dll nor x64/bin/LMRManip.dll"]
     found.add(width)
+    if by_width and len(named) != 1:
+        return [f"{name} sits in no folder of one width"]
     if len(named) == 1 and named[0] != width:
         return [f"{name} is the {width} DLL in a folder for {named[0]}"]
     print(f"ok: {package}: {name} is the {width} DLL")
@@ -97,7 +101,7 @@ def package_faults(folder, package, ours, licence):
     faults, found, licences, manifests = [], set(), 0, 0
     for name, data in members(os.path.join(folder, package)):
         if os.path.basename(name).lower() == "lmrmanip.dll":
-            faults += dll_faults(package, name, data, ours, found)
+            faults += dll_faults(package, name, data, ours, found, bool(widths))
         if os.path.basename(name) == "LICENSE":
             licences += 1
             if data != licence:
