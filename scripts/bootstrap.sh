@@ -1,6 +1,9 @@
 #!/bin/sh
 # Installs what the build and the tests need on Debian 12 and prepares the
 # private Wine prefix. Safe to run again: every step checks before it acts.
+# With LMR_BUILD_ONLY=1 (a build without the tests, as the release's) it
+# stops once the packages are there: no locale, no Wine prefix and none of
+# the runtimes that only the bindings' tests run on.
 set -eu
 
 BUILD_DIR=${1:-build}
@@ -33,6 +36,15 @@ if need_packages; then
         clang-14 lld-14 llvm-14 libclang-rt-14-dev $BINDING_PACKAGES $RELEASE_PACKAGES
 fi
 
+# npm packs the Node binding, and fetches the Windows runtimes of the
+# bindings' tests; a machine that has node from elsewhere usually has its npm
+# too.
+if ! command -v npm >/dev/null 2>&1; then
+    $SUDO apt-get update -q
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends nodejs npm
+fi
+[ "${LMR_BUILD_ONLY:-}" != 1 ] || exit 0
+
 # The letter tests under the system code page 932 run with
 # LC_ALL=ja_JP.UTF-8, a locale that glibc must have.
 if ! locale -a 2>/dev/null | grep -qiE '^ja_JP\.utf-?8$'; then
@@ -46,12 +58,6 @@ fi
 mkdir -p "$BUILD_DIR"
 BUILD_DIR=$(cd "$BUILD_DIR" && pwd)
 "$ROOT/scripts/wine-prefix.sh" "$BUILD_DIR/wineprefix"
-# npm fetches the Windows runtimes of the bindings' tests; a machine that has
-# node from elsewhere usually has its npm too.
-if ! command -v npm >/dev/null 2>&1; then
-    $SUDO apt-get update -q
-    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends nodejs npm
-fi
 
 # Each binding fetches what its tests need beyond Debian's packages.
 for script in "$ROOT"/bindings/*/bootstrap.sh; do

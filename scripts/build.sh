@@ -11,8 +11,11 @@ BUILD_DIR=$(mkdir -p "$BUILD_DIR" && cd "$BUILD_DIR" && pwd)
 X64_DIR=$BUILD_DIR/x64
 "$ROOT/scripts/bootstrap.sh" "$BUILD_DIR"
 "$ROOT/scripts/bootstrap.sh" "$X64_DIR"
-# LMR_CMAKE_ARGS: further options for configuring both trees (the release
-# build leaves the tests out with -DBUILD_TESTING=OFF).
+# LMR_CMAKE_ARGS: further options for configuring both trees. LMR_BUILD_ONLY=1
+# leaves the tests out (the release build), and with them their set-up.
+if [ "${LMR_BUILD_ONLY:-}" = 1 ]; then
+    LMR_CMAKE_ARGS="-DBUILD_TESTING=OFF --no-warn-unused-cli ${LMR_CMAKE_ARGS:-}"
+fi
 configure() {
     # shellcheck disable=SC2086  # several options, split on blanks
     cmake -S "$ROOT" -B "$1" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/$2.cmake" \

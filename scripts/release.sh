@@ -2,8 +2,10 @@
 # Makes the release archive, dist/LMRManip-<version>-windows.zip, and its
 # checksum file beside it. Builds both widths in Release mode in a fresh
 # folder (build-release/, without the tests), installs both into one tree,
-# adds the bindings' packages, the documentation, the examples, the licence,
-# the changelog and a SHA256SUMS of every other file, and zips that tree.
+# adds the bindings' packages and their READMEs, the documentation, the
+# examples, the benchmarks, the licence and the notices of the runtime code
+# that the tools carry, the changelog and a SHA256SUMS of every other file,
+# and zips that tree.
 # One commit gives the same bytes each time: the binaries carry no link time,
 # and every time in the archive is the last commit's (or SOURCE_DATE_EPOCH's,
 # when it is set). A missing part stops it, with a message naming each one,
@@ -49,7 +51,7 @@ kit_files() {
     done
     echo lib/cmake/LMRManip/LMRManipConfig.cmake
     echo lib/cmake/LMRManip/LMRManipConfigVersion.cmake
-    echo README.md LICENSE CHANGELOG.md | tr ' ' '\n'
+    echo README.md LICENSE THIRD-PARTY-NOTICES.txt CHANGELOG.md BENCHMARKS.md | tr ' ' '\n'
 }
 
 MISSING=
@@ -102,7 +104,7 @@ else
         fail "$TREE is neither empty nor a build tree: not emptying it"
     fi
     find "$TREE" -mindepth 1 -delete
-    LMR_CMAKE_ARGS="-DBUILD_TESTING=OFF --no-warn-unused-cli" "$ROOT/scripts/build.sh" "$TREE"
+    LMR_BUILD_ONLY=1 "$ROOT/scripts/build.sh" "$TREE"
 fi
 [ -f "$TREE/cmake_install.cmake" ] || missing "the 32-bit build tree $TREE"
 [ -f "$TREE/x64/cmake_install.cmake" ] || missing "the 64-bit build tree $TREE/x64"
@@ -119,7 +121,7 @@ for tree in "$TREE" "$TREE/x64"; do
     fi
 done
 
-for file in README.md LICENSE CHANGELOG.md; do
+for file in README.md LICENSE THIRD-PARTY-NOTICES.txt CHANGELOG.md BENCHMARKS.md; do
     if [ -f "$ROOT/$file" ]; then cp "$ROOT/$file" "$STAGE/"; fi
 done
 # The committed files only, so that nothing lying about in the checkout ships.
@@ -148,6 +150,13 @@ fi
 for folder in "$ROOT"/bindings/*/; do
     [ -f "$folder/CMakeLists.txt" ] || continue
     binding=$(basename "$folder")
+    # Its README, which the top one links to.
+    if [ -f "$folder/README.md" ]; then
+        mkdir -p "$STAGE/bindings/$binding"
+        cp "$folder/README.md" "$STAGE/bindings/$binding/"
+    else
+        missing "bindings/$binding/README.md"
+    fi
     if ! package=$(binding_package "$binding"); then
         missing "bindings/$binding: its package's name (add it to binding_package in $0)"
     elif [ -f "$TREE/packages/$package" ]; then

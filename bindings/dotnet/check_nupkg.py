@@ -17,6 +17,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import pack_nupkg  # noqa: E402
 
 EXPECTED = {
+    "LICENSE",
     "LMRManip.nuspec",
     "README.md",
     "[Content_Types].xml",

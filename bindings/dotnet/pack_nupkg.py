@@ -8,6 +8,8 @@ import zipfile
 
 STAMP = (1980, 1, 1, 0, 0, 0)
 
+# A part without an extension (LICENSE) needs a content type of its own, or
+# NuGet leaves it out when it installs the package.
 CONTENT_TYPES = """<?xml version="1.0" encoding="utf-8"?>
 <Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">
   <Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml" />
@@ -16,6 +18,7 @@ CONTENT_TYPES = """<?xml version="1.0" encoding="utf-8"?>
   <Default Extension="xml" ContentType="application/octet" />
   <Default Extension="targets" ContentType="application/octet" />
   <Default Extension="md" ContentType="application/octet" />
+  <Override PartName="/LICENSE" ContentType="application/octet" />
 </Types>
 """
 

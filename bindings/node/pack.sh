@@ -13,6 +13,8 @@ OUT=$5
 rm -rf "$STAGE"
 mkdir -p "$STAGE/lib" "$STAGE/win32-ia32" "$STAGE/win32-x64" "$OUT"
 cp "$SRC/package.json" "$SRC/index.js" "$SRC/index.d.ts" "$SRC/README.md" "$STAGE/"
+# The project's licence, two folders up; npm packs a LICENSE whatever "files" says.
+cp "$SRC/../../LICENSE" "$STAGE/"
 cp "$SRC"/lib/*.js "$STAGE/lib/"
 cp "$DLL_IA32" "$STAGE/win32-ia32/LMRManip.dll"
 cp "$DLL_X64" "$STAGE/win32-x64/LMRManip.dll"

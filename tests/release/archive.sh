@@ -63,10 +63,11 @@ diff "$OUT/listed" "$OUT/present" >&2 || fail "SHA256SUMS does not list exactly 
     done
     echo lib/cmake/LMRManip/LMRManipConfig.cmake
     echo lib/cmake/LMRManip/LMRManipConfigVersion.cmake
-    printf '%s\n' README.md LICENSE CHANGELOG.md SHA256SUMS
+    printf '%s\n' README.md LICENSE THIRD-PARTY-NOTICES.txt CHANGELOG.md BENCHMARKS.md SHA256SUMS
     git -C "$SRC" ls-files -- docs examples
     for folder in "$SRC"/bindings/*/; do
         [ -f "$folder/CMakeLists.txt" ] || continue
+        echo "bindings/$(basename "$folder")/README.md"
         case $(basename "$folder") in
         dotnet) echo "bindings/LMRManip.$VERSION.nupkg" ;;
         rust) echo "bindings/lmrmanip-rust-$VERSION.tar.gz" ;;
@@ -78,7 +79,8 @@ diff "$OUT/listed" "$OUT/present" >&2 || fail "SHA256SUMS does not list exactly 
 } | sorted >"$OUT/expected"
 files_below "$U" >"$OUT/present"
 diff "$OUT/expected" "$OUT/present" >&2 || fail "the archive's files are not those expected (< expected, > present)"
-for file in $(git -C "$SRC" ls-files -- docs examples) README.md LICENSE CHANGELOG.md; do
+for file in $(git -C "$SRC" ls-files -- docs examples) README.md LICENSE THIRD-PARTY-NOTICES.txt CHANGELOG.md BENCHMARKS.md \
+    $(cd "$SRC" && ls bindings/*/README.md); do
     cmp -s "$SRC/$file" "$U/$file" || fail "$file differs from the sources'"
 done
 grep -q 'Copyright (c) 2026 The LMRManip authors' "$U/LICENSE" || fail "LICENSE lacks its copyright line"
@@ -115,7 +117,12 @@ for file in $(files_below "$U"); do
 done
 
 sh "$HERE/versions.sh" "$VERSION" "$SRC" "$U"
-python3 "$HERE/bundled_dlls.py" "$U"
+python3 "$HERE/package_contents.py" "$U"
+python3 "$HERE/markdown_links.py" "$U"
+# The MinGW-w64 runtime's licences, from the Debian package of this width's
+# (the two packages' copyright files are the same).
+[ "$WIDTH" = x64 ] && runtime_package=mingw-w64-x86-64-dev || runtime_package=mingw-w64-i686-dev
+python3 "$HERE/runtime_notices.py" "$U" "/usr/share/doc/$runtime_package/copyright"
 
 # Clients of this width, from the unpacked tree alone.
 [ "$WIDTH" = x64 ] && toolchain=x86_64-w64-mingw32 || toolchain=i686-w64-mingw32
@@ -137,6 +144,13 @@ grep -qx "LMRManip_DIR:PATH=$U/lib/cmake/LMRManip" "$OUT/cmake-build/CMakeCache.
     fail "the examples found a package other than the archive's: $(grep LMRManip_DIR "$OUT/cmake-build/CMakeCache.txt")"
 cmake --build "$OUT/cmake-build" >"$OUT/cmake.log" 2>&1 || { cat "$OUT/cmake.log"; fail "the examples did not build"; }
 cp "$OUT/cmake-build/speak_and_stop.exe" "$OUT/cmake-build/dynamic_load.exe" "$CLIENTS/cmake/"
+# The application with its own speech test (LMRManip::TestHost), in its
+# folder with the host and the DLL that the build copied there: the archive's.
+cp -R "$OUT/cmake-build/file_saved" "$CLIENTS/cmake/"
+for file in lmrhost.exe LMRManip.dll; do
+    cmp -s "$CLIENTS/cmake/file_saved/$file" "$U/$WIDTH/bin/$file" ||
+        fail "the examples' build copied a $file other than the archive's beside its speech test"
+done
 
 MSVC=$SRC/tests/kit/msvc
 # shellcheck disable=SC2086

@@ -85,14 +85,16 @@ expect_refusal "with a tree of another version" "CMake package of version $VERSI
 fake_trees "$OUT/kit"
 
 # Parts from the sources.
-for file in README.md LICENSE CHANGELOG.md; do
+for file in README.md LICENSE THIRD-PARTY-NOTICES.txt CHANGELOG.md BENCHMARKS.md bindings/go/README.md; do
     mv "$COPY/$file" "$OUT/moved"
     expect_refusal "without $file" "$file"
     mv "$OUT/moved" "$COPY/$file"
 done
-mv "$COPY/docs" "$OUT/moved"
-expect_refusal "without docs/" "docs/"
-mv "$OUT/moved" "$COPY/docs"
+for folder in docs examples; do
+    mv "$COPY/$folder" "$OUT/moved"
+    expect_refusal "without $folder/" "$folder/"
+    mv "$OUT/moved" "$COPY/$folder"
+done
 cp "$COPY/CHANGELOG.md" "$OUT/moved"
 sed -i "s/^## \[$VERSION\]/## [99.0.0]/" "$COPY/CHANGELOG.md"
 expect_refusal "with a CHANGELOG.md whose top entry is another version" "an entry for $VERSION"

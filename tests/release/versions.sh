@@ -1,11 +1,12 @@
 #!/bin/sh
 # One version everywhere: every DLL and program of an unpacked release tree
 # (its version resource), the tree's CMake package and its CHANGELOG.md's top
-# entry, and the manifest of each binding in the sources, all say VERSION,
-# the project's.
+# entry, and every place in the sources that writes it out (the bindings'
+# manifests, the download commands of the READMEs), all say VERSION, the
+# project's.
 set -eu
 VERSION=$1  # project(VERSION) of CMakeLists.txt
-SRC=$2      # the sources, for the bindings' manifests
+SRC=$2      # the sources, for the places that write the version out
 TREE=$3     # an unpacked release archive
 failures=0
 check() {  # what, the version it says
@@ -34,17 +35,38 @@ check "the CMake package" "$(first 's/^set(PACKAGE_VERSION "\(.*\)")/\1/p' "$TRE
 check "CHANGELOG.md's top entry" \
     "$(sed -n 's/^## \[\([^]]*\)\].*/\1/p' "$TREE/CHANGELOG.md" | grep -vx Unreleased | head -n 1)"
 
-# The bindings' manifests, where a binding has landed.
-for file in "$SRC"/bindings/dotnet/*.csproj; do
-    [ -f "$file" ] && check "$file <Version>" "$(first 's:.*<Version>\(.*\)</Version>.*:\1:p' "$file")"
-done
-for file in "$SRC"/bindings/rust/*/Cargo.toml; do
-    [ -f "$file" ] && check "$file version" "$(first '/^\[package\]/,/^\[/s/^version *= *"\(.*\)".*/\1/p' "$file")"
-done
-file=$SRC/bindings/node/package.json
-[ -f "$file" ] && check "$file version" "$(python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["version"])' "$file")"
-file=$SRC/bindings/go/version.go
-[ -f "$file" ] && check "$file Version" "$(first 's/^const Version = "\(.*\)".*/\1/p' "$file")"
+# Everywhere the sources write the version out: a file, and the text around
+# the version there (@VERSION@ standing for it). Every occurrence of that text
+# in the file must carry VERSION, and there must be one, so that a place that
+# changes its wording is noticed here too.
+PLACES='
+bindings/dotnet/LMRManip.csproj	<Version>@VERSION@</Version>
+bindings/rust/lmrmanip-sys/Cargo.toml	version = "@VERSION@"
+bindings/rust/lmrmanip/Cargo.toml	version = "@VERSION@"
+bindings/rust/lmrmanip/Cargo.toml	lmrmanip-sys = { path = "../lmrmanip-sys", version = "@VERSION@" }
+bindings/node/package.json	"version": "@VERSION@"
+bindings/go/version.go	const Version = "@VERSION@"
+README.md	LMRManip-@VERSION@-windows
+docs/dotnet.md	--version @VERSION@
+bindings/dotnet/README.md	--version @VERSION@
+bindings/rust/README.md	lmrmanip-rust-@VERSION@
+bindings/go/README.md	Version @VERSION@,
+bindings/go/README.md	lmrmanip-go-@VERSION@.zip
+bindings/go/README.md	lmrmanip@v@VERSION@
+bindings/node/README.md	lmrmanip-@VERSION@.tgz
+'
+NUMBER='[0-9][0-9]*\.[0-9][0-9]*\.[0-9][0-9]*'
+literal() { printf '%s' "$1" | sed 's/[].[*^$\\]/\\&/g'; }
+TAB=$(printf '\t')
+while IFS=$TAB read -r file text; do
+    [ -n "$file" ] || continue
+    pattern=$(literal "${text%%@VERSION@*}")$NUMBER$(literal "${text#*@VERSION@}")
+    found=$(grep -o -e "$pattern" "$SRC/$file" 2>/dev/null | grep -o -e "$NUMBER" || true)
+    [ -n "$found" ] || check "$file (no longer holds '$text')" ""
+    for version in $found; do check "$file: '$text'" "$version"; done
+done <<EOF
+$PLACES
+EOF
 
 [ "$failures" -eq 0 ] || exit 1
 echo "every version is $VERSION"

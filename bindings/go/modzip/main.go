@@ -24,14 +24,17 @@ var (
 	fixedTime    = time.Date(2000, 1, 1, 0, 0, 0, 0, time.UTC)
 )
 
+// The project's licence, two folders above the module, ships at its root.
+const licence = "LICENSE"
+
 // The module's files: go.mod, the README and the Go sources of its one
-// package folder. Build glue and nested modules stay out.
+// package folder, and the licence. Build glue and nested modules stay out.
 func moduleFiles(dir string) ([]string, error) {
 	entries, err := os.ReadDir(dir)
 	if err != nil {
 		return nil, err
 	}
-	var names []string
+	names := []string{licence}
 	for _, e := range entries {
 		n := e.Name()
 		if e.Type().IsRegular() && (n == "go.mod" || n == "README.md" || strings.HasSuffix(n, ".go")) {
@@ -40,6 +43,13 @@ func moduleFiles(dir string) ([]string, error) {
 	}
 	sort.Strings(names)
 	return names, nil
+}
+
+func sourceOf(dir, name string) string {
+	if name == licence {
+		return filepath.Join(dir, "..", "..", licence)
+	}
+	return filepath.Join(dir, name)
 }
 
 func read(dir, name string, pattern *regexp.Regexp) (string, error) {
@@ -80,7 +90,7 @@ func write(dir, version, output string) error {
 		if err != nil {
 			return err
 		}
-		in, err := os.Open(filepath.Join(dir, name))
+		in, err := os.Open(sourceOf(dir, name))
 		if err != nil {
 			return err
 		}

@@ -19,7 +19,8 @@ rm -rf "$WORK"
 mkdir -p "$WORK/unpacked"
 tar xzf "$PACKAGE" -C "$WORK/unpacked"
 
-expected="package/README.md
+expected="package/LICENSE
+package/README.md
 package/index.d.ts
 package/index.js
 package/lib/constants.js
