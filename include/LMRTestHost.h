@@ -17,7 +17,9 @@
  *
  * Every call that waits is bounded by the time-out it is given. Calls that
  * fail return an LMR_TH_* code and leave a message naming the cause, read
- * with LmrTestHostMessage. One host runs in a Windows session (or a Wine
+ * with LmrTestHostMessage (one per thread). Script lines reach the host
+ * through a thread of the helper's own, so a host that reads nothing (hung)
+ * can make a call time out, never block it. One host runs in a Windows session (or a Wine
  * prefix) at a time, so only one started LmrTestHost can run at a time; a
  * second one fails with LMR_TH_HOST_RUNNING. The functions may be called from
  * any thread; one host object is not meant to be started, stopped or closed
@@ -150,8 +152,10 @@ int LmrTestHostStop(LmrTestHost *host, unsigned int timeoutMs);
  * start. */
 int LmrTestHostExitCode(LmrTestHost *host);
 
-/* The message of the last call that failed, "" after none. Valid until the
- * next call on this host. */
+/* The message of the last call on this host that failed in the calling
+ * thread, "" after none: each thread has its own, so one thread's failure
+ * never changes the text another is reading. Valid until the calling
+ * thread's next call on this host, or the close. */
 const char *LmrTestHostMessage(LmrTestHost *host);
 
 #ifdef __cplusplus
