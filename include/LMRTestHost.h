@@ -67,8 +67,9 @@ typedef enum LmrReportKind {
 
 /* One report, as the host wrote it with --json. Each member holds the JSON
  * member of the same name (0 or NULL where the event has none); texts are
- * UTF-8 and never NULL for the events that carry them. A report lives as
- * long as its LmrTestHost object. */
+ * UTF-8 and never NULL for the events that carry them; a text ends at its
+ * first U+0000 (`json` keeps the whole line). A report lives as long as its
+ * LmrTestHost object. */
 typedef struct LmrReport {
     LmrReportKind kind;
     unsigned int index;     /* its place among the reports, from 0, in the order written */
