@@ -4,8 +4,11 @@
  *
  * A static library (libLMRTestHost.a; CMake: LMRManip::TestHost) with a C
  * interface, usable from C and C++ test code of any framework, in 32-bit and
- * 64-bit programs. It does not need LMRManip.dll: the application under test
- * loads that. Typical use:
+ * 64-bit programs. It is built by MinGW-w64, against MinGW's C runtime, and
+ * links into MinGW-built tests only: MSVC-style linkers (MSVC, clang-cl,
+ * lld-link) cannot link it, and the CMake package refuses LMRManip::TestHost
+ * there. It does not need LMRManip.dll: the application under test loads
+ * that. Typical use:
  *
  *     LmrTestHost *host = LmrTestHostCreate();
  *     LmrTestHostAddScriptLine(host, "speaking 1");
