@@ -6,6 +6,8 @@
 //   stop [VALUE]   a stop request (with that stop value)
 //   order listed|any
 //   timeout MS     from the start (default 10000)
+// `order` and `timeout` hold for the whole run, so each may be set once,
+// in any one of the files.
 #include "Expectations.h"
 
 #include <windows.h>
@@ -39,6 +41,7 @@ struct ExpectationState {
     std::vector<Expectation> list;
     bool inOrder = true;
     uint32_t timeoutMs = DefaultTimeoutMs;
+    std::string orderOrigin, timeoutOrigin;  // "FILE:N" of the line that set each
     size_t metCount = 0;
     bool timedOut = false;
     CRITICAL_SECTION lock;
@@ -58,9 +61,17 @@ std::string TrimEnd(const std::string &text) {
     return end == std::string::npos ? "" : text.substr(0, end + 1);
 }
 
+// A setting may be given once in the run; `origin` is the line setting it.
+bool SetOnce(std::string &setBy, const std::string &origin, const std::string &word, std::string &error) {
+    if (!setBy.empty()) return Fail(error, "'" + word + "' was set already at " + setBy + " (it holds for every file)");
+    setBy = origin;
+    return true;
+}
+
 // One line into `expectation`, or a setting into g_Expect; `isExpectation`
-// tells which.
-bool ParseExpectLine(const std::string &line, Expectation &expectation, bool &isExpectation, std::string &error) {
+// tells which. `origin` is "FILE:N".
+bool ParseExpectLine(const std::string &line, const std::string &origin, Expectation &expectation,
+                     bool &isExpectation, std::string &error) {
     isExpectation = false;
     size_t start = line.find_first_not_of(" \t");
     if (start == std::string::npos || line[start] == '#') return true;
@@ -82,10 +93,14 @@ bool ParseExpectLine(const std::string &line, Expectation &expectation, bool &is
             return Fail(error, "'stop' takes an optional VALUE, a number");
     } else if (word == "order") {
         if (rest != "listed" && rest != "any") return Fail(error, "'order' takes listed or any");
+        if (!SetOnce(g_Expect.orderOrigin, origin, word, error)) return false;
         g_Expect.inOrder = rest == "listed";
         return true;
     } else if (word == "timeout") {
-        if (!ParseUnsigned(rest.c_str(), UINT32_MAX, &g_Expect.timeoutMs)) return Fail(error, "'timeout' takes MS, a number");
+        uint32_t ms;
+        if (!ParseUnsigned(rest.c_str(), UINT32_MAX, &ms)) return Fail(error, "'timeout' takes MS, a number");
+        if (!SetOnce(g_Expect.timeoutOrigin, origin, word, error)) return false;
+        g_Expect.timeoutMs = ms;
         return true;
     } else {
         return Fail(error, "unknown expectation '" + word + "'");
@@ -147,7 +162,7 @@ bool LoadExpectations(const std::string &file, std::string &error) {
         Expectation expectation;
         bool isExpectation;
         std::string origin = file + ":" + std::to_string(number);
-        if (!ParseExpectLine(line, expectation, isExpectation, error))
+        if (!ParseExpectLine(line, origin, expectation, isExpectation, error))
             return Fail(error, origin + ": " + error);
         if (!isExpectation) continue;
         expectation.origin = origin + ": " + line.substr(line.find_first_not_of(" \t"));

@@ -4,8 +4,11 @@
  *
  * A static library (libLMRTestHost.a; CMake: LMRManip::TestHost) with a C
  * interface, usable from C and C++ test code of any framework, in 32-bit and
- * 64-bit programs. It does not need LMRManip.dll: the application under test
- * loads that. Typical use:
+ * 64-bit programs. It is built by MinGW-w64, against MinGW's C runtime, and
+ * links into MinGW-built tests only: MSVC-style linkers (MSVC, clang-cl,
+ * lld-link) cannot link it, and the CMake package refuses LMRManip::TestHost
+ * there. It does not need LMRManip.dll: the application under test loads
+ * that. Typical use:
  *
  *     LmrTestHost *host = LmrTestHostCreate();
  *     LmrTestHostAddScriptLine(host, "speaking 1");
@@ -17,7 +20,9 @@
  *
  * Every call that waits is bounded by the time-out it is given. Calls that
  * fail return an LMR_TH_* code and leave a message naming the cause, read
- * with LmrTestHostMessage. One host runs in a Windows session (or a Wine
+ * with LmrTestHostMessage (one per thread). Script lines reach the host
+ * through a thread of the helper's own, so a host that reads nothing (hung)
+ * can make a call time out, never block it. One host runs in a Windows session (or a Wine
  * prefix) at a time, so only one started LmrTestHost can run at a time; a
  * second one fails with LMR_TH_HOST_RUNNING. The functions may be called from
  * any thread; one host object is not meant to be started, stopped or closed
@@ -65,8 +70,9 @@ typedef enum LmrReportKind {
 
 /* One report, as the host wrote it with --json. Each member holds the JSON
  * member of the same name (0 or NULL where the event has none); texts are
- * UTF-8 and never NULL for the events that carry them. A report lives as
- * long as its LmrTestHost object. */
+ * UTF-8 and never NULL for the events that carry them; a text ends at its
+ * first U+0000 (`json` keeps the whole line). A report lives as long as its
+ * LmrTestHost object. */
 typedef struct LmrReport {
     LmrReportKind kind;
     unsigned int index;     /* its place among the reports, from 0, in the order written */
@@ -150,8 +156,10 @@ int LmrTestHostStop(LmrTestHost *host, unsigned int timeoutMs);
  * start. */
 int LmrTestHostExitCode(LmrTestHost *host);
 
-/* The message of the last call that failed, "" after none. Valid until the
- * next call on this host. */
+/* The message of the last call on this host that failed in the calling
+ * thread, "" after none: each thread has its own, so one thread's failure
+ * never changes the text another is reading. Valid until the calling
+ * thread's next call on this host, or the close. */
 const char *LmrTestHostMessage(LmrTestHost *host);
 
 #ifdef __cplusplus

@@ -6,14 +6,24 @@
 #include <stdio.h>
 #include <string.h>
 
-/* Room of the host's input pipe: a script line is never refused for want
- * of room while the host is busy and reads nothing. */
+/* Room of the host's input pipe. While the host reads nothing, the lines
+ * past it wait in the input writer's queue. */
 enum { InputPipeRoom = 65536, StderrKept = 2048, MessageRoom = 1024 };
+
+/* How long the end waits for the reader, and for a write under way, once
+ * the host has ended. */
+enum { ReaderEndMs = 5000, WriterEndMs = 1000 };
 
 /* Polling interval of the reader: under Wine a helper process can inherit
  * the write end of the host's stdout, so the pipe need not close when the
  * host ends; the reader watches the process instead. */
 enum { ReaderTickMs = 5 };
+
+/* The message of the last failed call of one thread. */
+typedef struct ThreadMessage {
+    DWORD thread;
+    char text[MessageRoom];
+} ThreadMessage;
 
 typedef struct Bytes {
     char *data;
@@ -29,7 +39,7 @@ struct LmrTestHost {
     int forced;   /* Stop terminated it */
     HostChild child;
     HANDLE reader;
-    CRITICAL_SECTION sendLock; /* a line's answer number is its place in the input */
+    volatile LONG stopReading; /* the end gave up waiting for the process */
 
     CRITICAL_SECTION lock;
     CONDITION_VARIABLE changed;
@@ -38,21 +48,13 @@ struct LmrTestHost {
     unsigned int count, room;
     unsigned int *answers; /* indexes of the applied and error reports, in order */
     unsigned int answerCount, answerRoom;
-    unsigned int linesSent;
+    InputWriter *writer; /* null once the host has been joined */
+    ThreadMessage **messages;
+    unsigned int messageCount, messageRoom;
     int up, stoppedReport, ended, exitCode;
     char errorOutput[StderrKept + 1]; /* the start of what the host wrote to stderr */
     size_t errorLength;
-
-    char message[MessageRoom];
 };
-
-static int Fail(LmrTestHost *host, int code, const char *format, ...) {
-    va_list args;
-    va_start(args, format);
-    vsnprintf(host->message, sizeof host->message, format, args);
-    va_end(args);
-    return code;
-}
 
 static int Grow(void **items, unsigned int *room, unsigned int needed, size_t itemSize) {
     if (needed <= *room) return 1;
@@ -71,6 +73,34 @@ static char *CopyText(const char *text) {
     char *copy = (char *)HeapAlloc(GetProcessHeap(), 0, n);
     if (copy) memcpy(copy, text, n);
     return copy;
+}
+
+/* The calling thread's message, made when `make` is set; null when there is
+ * none. Called with `lock` held. */
+static char *ThreadMessageText(LmrTestHost *host, int make) {
+    DWORD thread = GetCurrentThreadId();
+    for (unsigned int i = 0; i < host->messageCount; ++i)
+        if (host->messages[i]->thread == thread) return host->messages[i]->text;
+    if (!make || !Grow((void **)&host->messages, &host->messageRoom, host->messageCount + 1, sizeof *host->messages))
+        return NULL;
+    ThreadMessage *message = (ThreadMessage *)HeapAlloc(GetProcessHeap(), 0, sizeof *message);
+    if (!message) return NULL;
+    message->thread = thread;
+    host->messages[host->messageCount++] = message;
+    return message->text;
+}
+
+static int Fail(LmrTestHost *host, int code, const char *format, ...) {
+    EnterCriticalSection(&host->lock);
+    char *text = ThreadMessageText(host, 1);
+    if (text) {
+        va_list args;
+        va_start(args, format);
+        vsnprintf(text, MessageRoom, format, args);
+        va_end(args);
+    }
+    LeaveCriticalSection(&host->lock);
+    return code;
 }
 
 static ULONGLONG DeadlineAfter(unsigned int ms) { return GetTickCount64() + ms; }
@@ -162,7 +192,7 @@ static DWORD WINAPI ReadReports(void *parameter) {
         if (errorsOpen) errorsOpen = ReadAvailable(host->child.stderrRead, &errors);
         TakeLines(host, &out);
         KeepErrorOutput(host, &errors);
-        if (ended) break;
+        if (ended || host->stopReading) break;
     }
     if (out.size) AddReport(host, out.data, out.size);
     HeapFree(GetProcessHeap(), 0, out.data);
@@ -184,7 +214,6 @@ LmrTestHost *LmrTestHostCreate(void) {
     LmrTestHost *host = (LmrTestHost *)HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, sizeof *host);
     if (!host) return NULL;
     InitializeCriticalSection(&host->lock);
-    InitializeCriticalSection(&host->sendLock);
     InitializeConditionVariable(&host->changed);
     host->exitCode = -1;
     return host;
@@ -244,12 +273,22 @@ static int StartFailure(LmrTestHost *host, int exitCode) {
                 *said ? ": " : "", said);
 }
 
+/* Waits for the reader, which ends within a tick of the host's end, and
+ * lets go of the input. A process that lingers after its termination is
+ * not waited for: the reader is told to stop, and as it polls and never
+ * blocks, it does within a tick. */
 static void JoinReader(LmrTestHost *host) {
-    /* Bounded: the reader polls and never blocks, and ends as soon as the
-     * process has. */
-    WaitForSingleObject(host->reader, INFINITE);
+    if (WaitForSingleObject(host->reader, ReaderEndMs) != WAIT_OBJECT_0) {
+        InterlockedExchange(&host->stopReading, 1);
+        WaitForSingleObject(host->reader, ReaderEndMs);
+    }
     CloseHandle(host->reader);
     host->reader = NULL;
+    EnterCriticalSection(&host->lock);
+    InputWriter *writer = host->writer;
+    host->writer = NULL;
+    LeaveCriticalSection(&host->lock);
+    EndInputWriter(writer, WriterEndMs);
     CloseHostChild(&host->child);
     host->joined = 1;
 }
@@ -264,19 +303,24 @@ int LmrTestHostStart(LmrTestHost *host, unsigned int timeoutMs) {
     if (!host) return LMR_TH_INVALID_ARGUMENT;
     if (host->started) return Fail(host, LMR_TH_INVALID_ARGUMENT, "this test host was started already");
     wchar_t path[MAX_PATH + 1];
-    if (!FindHostProgram(host->hostPath, path, MAX_PATH + 1, host->message, sizeof host->message))
-        return LMR_TH_HOST_NOT_FOUND;
-    if (!LaunchHost(path, host->lines, host->lineCount, InputPipeRoom, &host->child, host->message,
-                    sizeof host->message))
-        return LMR_TH_CANNOT_START;
+    char why[MessageRoom];
+    if (!FindHostProgram(host->hostPath, path, MAX_PATH + 1, why, sizeof why))
+        return Fail(host, LMR_TH_HOST_NOT_FOUND, "%s", why);
+    if (!LaunchHost(path, host->lines, host->lineCount, InputPipeRoom, &host->child, why, sizeof why))
+        return Fail(host, LMR_TH_CANNOT_START, "%s", why);
     host->started = 1;
-    host->reader = CreateThread(NULL, 0, ReadReports, host, 0, NULL);
+    host->writer = StartInputWriter(host->child.stdinWrite);
+    if (host->writer) host->child.stdinWrite = NULL; /* the writer's now */
+    host->reader = host->writer ? CreateThread(NULL, 0, ReadReports, host, 0, NULL) : NULL;
     if (!host->reader) {
+        DWORD error = GetLastError();
         TerminateProcess(host->child.process, 255);
+        EndInputWriter(host->writer, WriterEndMs);
+        host->writer = NULL;
         CloseHostChild(&host->child);
         host->joined = 1;
-        return Fail(host, LMR_TH_CANNOT_START, "cannot start the report reader (error %lu)",
-                    (unsigned long)GetLastError());
+        return Fail(host, LMR_TH_CANNOT_START, "cannot start the host's reader and writer threads (error %lu)",
+                    (unsigned long)error);
     }
 
     ULONGLONG deadline = DeadlineAfter(timeoutMs);
@@ -306,26 +350,11 @@ static int EndedResult(LmrTestHost *host) {
 
 static int Running(LmrTestHost *host) { return host->started && !host->ended; }
 
-/* Writes one line to the host's input; its answer will be answer number
- * *ordinal (from 1). */
-static int WriteLine(LmrTestHost *host, const char *line, unsigned int *ordinal) {
-    size_t n = strlen(line);
-    char *text = (char *)HeapAlloc(GetProcessHeap(), 0, n + 1);
-    if (!text) return 0;
-    memcpy(text, line, n);
-    text[n] = '\n';
-    EnterCriticalSection(&host->sendLock);
-    DWORD written = 0;
-    int ok = host->child.stdinWrite && WriteFile(host->child.stdinWrite, text, (DWORD)(n + 1), &written, NULL) &&
-             written == n + 1;
-    if (ok) {
-        EnterCriticalSection(&host->lock);
-        *ordinal = ++host->linesSent;
-        LeaveCriticalSection(&host->lock);
-    }
-    LeaveCriticalSection(&host->sendLock);
-    HeapFree(GetProcessHeap(), 0, text);
-    return ok;
+/* Queues one line for the host's input; its answer will be answer number
+ * the result (from 1), as the host answers its lines in turn. 0 when it
+ * cannot be queued. Called with `lock` held. */
+static unsigned int QueueLine(LmrTestHost *host, const char *line) {
+    return host->writer ? QueueInputLine(host->writer, line) : 0;
 }
 
 int LmrTestHostSend(LmrTestHost *host, const char *line, unsigned int timeoutMs) {
@@ -333,18 +362,17 @@ int LmrTestHostSend(LmrTestHost *host, const char *line, unsigned int timeoutMs)
     if (!line || !OneLine(line)) return Fail(host, LMR_TH_INVALID_ARGUMENT, "a script line is one line of text");
     ULONGLONG deadline = DeadlineAfter(timeoutMs);
     EnterCriticalSection(&host->lock);
-    int running = Running(host);
-    int result = running ? LMR_TH_OK : EndedResult(host);
-    LeaveCriticalSection(&host->lock);
-    if (!running) return result;
-    unsigned int ordinal;
-    if (!WriteLine(host, line, &ordinal)) {
-        EnterCriticalSection(&host->lock);
-        result = host->ended ? EndedResult(host) : Fail(host, LMR_TH_HOST_ENDED, "cannot write to the host's input");
+    if (!Running(host)) {
+        int ended = EndedResult(host);
         LeaveCriticalSection(&host->lock);
-        return result;
+        return ended;
     }
-    EnterCriticalSection(&host->lock);
+    unsigned int ordinal = QueueLine(host, line);
+    if (!ordinal) {
+        LeaveCriticalSection(&host->lock);
+        return Fail(host, LMR_TH_HOST_ENDED, "cannot queue '%s' for the host's input", line);
+    }
+    int result;
     while (host->answerCount < ordinal && !host->ended && WaitForChange(host, deadline)) {
     }
     if (host->answerCount >= ordinal) {
@@ -430,10 +458,8 @@ int LmrTestHostStop(LmrTestHost *host, unsigned int timeoutMs) {
     if (!host->started || !host->up) return Fail(host, LMR_TH_NOT_RUNNING, "the host is not running");
     if (!host->joined) {
         EnterCriticalSection(&host->lock);
-        int ended = host->ended;
+        if (!host->ended) QueueLine(host, "quit");
         LeaveCriticalSection(&host->lock);
-        unsigned int ordinal;
-        if (!ended) WriteLine(host, "quit", &ordinal);
         if (WaitForSingleObject(host->child.process, timeoutMs) != WAIT_OBJECT_0) TerminateHost(host);
         JoinReader(host);
     }
@@ -453,18 +479,25 @@ int LmrTestHostExitCode(LmrTestHost *host) {
     return code;
 }
 
-const char *LmrTestHostMessage(LmrTestHost *host) { return host ? host->message : "no test host"; }
+const char *LmrTestHostMessage(LmrTestHost *host) {
+    if (!host) return "no test host";
+    EnterCriticalSection(&host->lock);
+    const char *text = ThreadMessageText(host, 0);
+    LeaveCriticalSection(&host->lock);
+    return text ? text : "";
+}
 
 void LmrTestHostClose(LmrTestHost *host) {
     if (!host) return;
     if (host->started && !host->joined) LmrTestHostStop(host, 5000);
     for (unsigned int i = 0; i < host->count; ++i) FreeReport(host->reports[i]);
     for (unsigned int i = 0; i < host->lineCount; ++i) HeapFree(GetProcessHeap(), 0, host->lines[i]);
+    for (unsigned int i = 0; i < host->messageCount; ++i) HeapFree(GetProcessHeap(), 0, host->messages[i]);
+    HeapFree(GetProcessHeap(), 0, host->messages);
     HeapFree(GetProcessHeap(), 0, host->reports);
     HeapFree(GetProcessHeap(), 0, host->answers);
     HeapFree(GetProcessHeap(), 0, host->lines);
     HeapFree(GetProcessHeap(), 0, host->hostPath);
     DeleteCriticalSection(&host->lock);
-    DeleteCriticalSection(&host->sendLock);
     HeapFree(GetProcessHeap(), 0, host);
 }

@@ -1,5 +1,6 @@
 /* The pieces of the test-host library: finding and starting lmrhost.exe,
- * and turning its JSON report lines into LmrReport records. */
+ * writing its input, and turning its JSON report lines into LmrReport
+ * records. */
 #ifndef LMRTESTHOST_INTERNAL_H
 #define LMRTESTHOST_INTERNAL_H
 
@@ -32,6 +33,18 @@ int LaunchHost(const wchar_t *path, char *const *lines, unsigned int lineCount, 
                HostChild *child, char *message, size_t messageRoom);
 /* Closes the handles (not the process: end it first). */
 void CloseHostChild(HostChild *child);
+
+/* The writer of the host's input. Start takes the pipe (closed with the
+ * writer); null when the thread cannot start, the pipe still the caller's. */
+typedef struct InputWriter InputWriter;
+InputWriter *StartInputWriter(HANDLE pipe);
+/* Queues one line (a '\n' is added); its place among the lines queued,
+ * from 1, or 0 when memory is short or the writer is ending. */
+unsigned int QueueInputLine(InputWriter *writer, const char *line);
+/* Writes nothing more, waits up to waitMs for a write under way, and lets
+ * go of the writer; a write that still blocks is cancelled and frees the
+ * writer when it returns. Null is allowed. */
+void EndInputWriter(InputWriter *writer, unsigned int waitMs);
 
 /* One report line (without its line end) as a record allocated in one
  * block, to be released with FreeReport; null when memory is short. A line

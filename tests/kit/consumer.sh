@@ -55,6 +55,23 @@ done
 check_width "$WIDTH" "$PREFIX"
 [ -z "$OTHER_BUILD" ] || check_width "$OTHER" "$PREFIX"
 
+# An MSVC-style project: the DLL links, the test-host library (MinGW's) is
+# refused with the reason at configure time.
+if command -v clang >/dev/null || command -v clang-14 >/dev/null; then
+    [ "$WIDTH" = x64 ] && msvc=x86_64-pc-windows-msvc || msvc=i686-pc-windows-msvc
+    configure_msvc() {  # build folder, option
+        cmake -S "$SRC/tests/kit/msvc/test_host_project" -B "$1" -DCMAKE_TOOLCHAIN_FILE="$SRC/cmake/$msvc.cmake" \
+            -DCMAKE_PREFIX_PATH="$PREFIX" "$2"
+    }
+    configure_msvc "$OUT/msvc-dll" -DWITH_TEST_HOST=OFF >"$OUT/msvc-dll.log" 2>&1 ||
+        { cat "$OUT/msvc-dll.log"; fail "an MSVC-style project could not use the DLL"; }
+    if configure_msvc "$OUT/msvc-test-host" -DWITH_TEST_HOST=ON >"$OUT/msvc-test-host.log" 2>&1; then
+        fail "an MSVC-style project was let link the MinGW test-host library"
+    fi
+    tr -s ' \n' '  ' <"$OUT/msvc-test-host.log" | grep -q "speech_test links LMRManip::TestHost, which an MSVC-style build cannot link" ||
+        { cat "$OUT/msvc-test-host.log"; fail "an MSVC-style project was not told why it cannot link the test host"; }
+fi
+
 configure_examples "$WIDTH" "$PREFIX" "$OUT/examples" >/dev/null
 cmake --build "$OUT/examples"
 for program in speak_and_stop.exe dynamic_load.exe file_saved/file_saved.exe file_saved/file_saved_speech_test.exe; do

@@ -20,8 +20,12 @@ int RunBurstClient(int argc, char **argv) {
     Library lib;
     if (!lib.module) return 3;
     HANDLE start = OpenEventA(SYNCHRONIZE, FALSE, BurstStartEvent);
-    if (!start || WaitForSingleObject(start, 30000) != WAIT_OBJECT_0) return 4;
-    CloseHandle(start);
+    HANDLE ready = OpenSemaphoreA(SEMAPHORE_MODIFY_STATE, FALSE, BurstReadySemaphore);
+    bool released = ready && ReleaseSemaphore(ready, 1, nullptr);
+    if (ready) CloseHandle(ready);
+    bool go = start && released && WaitForSingleObject(start, 30000) == WAIT_OBJECT_0;
+    if (start) CloseHandle(start);
+    if (!go) return 4;
     int wrong = 0;
     for (unsigned i = 0; i < count; ++i) {
         if (lib.GetLumeralStatus(2, (int)BurstValue(client, i)) != (int)BurstValue(client, i)) ++wrong;

@@ -4,8 +4,10 @@
 
 #include <string>
 
-// Named event on which every client starts at once.
+// Named event on which every client starts at once, and the semaphore
+// each releases once it has loaded the DLL and waits on that event.
 constexpr const char BurstStartEvent[] = "LMRTestHostBurstStart";
+constexpr const char BurstReadySemaphore[] = "LMRTestHostBurstReady";
 
 // The value client C sends in its exchange I, and the text it speaks then;
 // texts grow and shrink so that report lines of many lengths cross the pipe.

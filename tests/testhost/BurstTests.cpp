@@ -40,7 +40,8 @@ int IsNthOfKind(const LmrReport *report, void *context) {
 
 TEST(TestHostBurst, ReportsOfSeveralClientsArriveWholeAndInOrder) {
     HANDLE go = CreateEventA(nullptr, TRUE, FALSE, BurstStartEvent);
-    ASSERT_TRUE(go);
+    HANDLE ready = CreateSemaphoreA(nullptr, 0, Clients, BurstReadySemaphore);
+    ASSERT_TRUE(go && ready);
     TestHost host = NewTestHost({"reply get-status 2 echo"});
     LmrTestHost *h = host.get();
     ASSERT_EQ(LMR_TH_OK, LmrTestHostStart(h, StartTimeoutMs)) << LmrTestHostMessage(h);
@@ -50,12 +51,17 @@ TEST(TestHostBurst, ReportsOfSeveralClientsArriveWholeAndInOrder) {
         clients.push_back(StartChild("\"" + ThisProgram() + "\" burst " + std::to_string(c) + " " +
                                          std::to_string(PerClient),
                                      false));
+    // All go together once each has loaded the DLL and waits.
+    unsigned readyCount = 0;
+    while (readyCount < Clients && WaitForSingleObject(ready, 30000) == WAIT_OBJECT_0) ++readyCount;
+    EXPECT_EQ(Clients, readyCount) << "clients ready to go";
     SetEvent(go);
     for (unsigned c = 0; c < Clients; ++c) {
         EXPECT_EQ(0, WaitChild(clients[c], 120000)) << "client " << c << " got a wrong answer or did not end";
         CloseChild(clients[c]);
     }
     CloseHandle(go);
+    CloseHandle(ready);
 
     // Each exchange and each posted speech request gives one report.
     for (LmrReportKind kind : {LMR_REPORT_COMMAND, LMR_REPORT_SPEECH}) {
@@ -67,6 +73,8 @@ TEST(TestHostBurst, ReportsOfSeveralClientsArriveWholeAndInOrder) {
 
     unsigned nextExchange[Clients] = {}, lastSpeech[Clients] = {};
     unsigned commands = 0, speeches = 0, current = 0;
+    // Clients that ran one after the other would switch Clients - 1 times.
+    unsigned lastClient = Clients, switches = 0;
     for (unsigned i = 0, n = LmrTestHostReportCount(h); i < n; ++i) {
         const LmrReport *r = LmrTestHostReport(h, i);
         ASSERT_EQ(i, r->index);
@@ -75,6 +83,8 @@ TEST(TestHostBurst, ReportsOfSeveralClientsArriveWholeAndInOrder) {
             ++commands;
             unsigned client = (r->param1 >> 16) - 1, sequence = r->param1 & 0xFFFF;
             ASSERT_LT(client, Clients) << r->json;
+            if (lastClient != Clients && client != lastClient) ++switches;
+            lastClient = client;
             EXPECT_EQ(nextExchange[client]++, sequence) << "client " << client << " out of order: " << r->json;
             EXPECT_EQ(1u, r->replied);
             EXPECT_EQ(r->param1, r->replyWords[0]);
@@ -99,6 +109,7 @@ TEST(TestHostBurst, ReportsOfSeveralClientsArriveWholeAndInOrder) {
     EXPECT_EQ(Clients * PerClient, commands);
     EXPECT_EQ(Clients * PerClient, speeches);
     EXPECT_GT(current, 0u);
-    std::printf("burst: %u reports, %u exchanges, %u speech requests (%u current)\n", LmrTestHostReportCount(h),
-                commands, speeches, current);
+    EXPECT_GT(switches, Clients - 1) << "the clients' exchanges did not interleave";
+    std::printf("burst: %u reports, %u exchanges (%u switches between clients), %u speech requests (%u current)\n",
+                LmrTestHostReportCount(h), commands, switches, speeches, current);
 }

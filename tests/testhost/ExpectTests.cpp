@@ -98,6 +98,7 @@ TEST(HostExpectations, EndWithZeroWhenMetAndNameWhatIsMissing) {
 struct BadFileCase {
     const char *content;  // null: no file
     const char *message;
+    const char *earlier = nullptr;  // a file given before it
 };
 
 TEST(HostExpectations, ABadFileStopsTheStartNamingItsLine) {
@@ -108,13 +109,20 @@ TEST(HostExpectations, ABadFileStopsTheStartNamingItsLine) {
         {"order sometimes\n", "lmrhost-bad-expect.txt:1: 'order' takes listed or any"},
         {"# nothing\n\n", "holds no expectation"},
         {nullptr, "cannot open expectations"},
+        // The settings hold for the whole run: a second one is refused,
+        // in the same file or another.
+        {"timeout 500\nstop\ntimeout 900\n", "lmrhost-bad-expect.txt:3: 'timeout' was set already at"},
+        {"speech Hi\ntimeout 500\n", "lmrhost-bad-expect.txt:2: 'timeout' was set already at", "stop\ntimeout 900\n"},
+        {"order any\nspeech Hi\n", "lmrhost-bad-expect.txt:1: 'order' was set already at", "stop\norder listed\n"},
     };
     for (const BadFileCase &c : cases) {
         SCOPED_TRACE(c.message);
         std::string file = c.content ? TempFile("lmrhost-bad-expect.txt", c.content) : BinPath("no-such-file.txt");
-        ToolRun run = RunTool(ToolCommand("lmrhost.exe", "--expect \"" + file + "\""));
+        std::string earlier = c.earlier ? "--expect \"" + TempFile("lmrhost-earlier-expect.txt", c.earlier) + "\" " : "";
+        ToolRun run = RunTool(ToolCommand("lmrhost.exe", earlier + "--expect \"" + file + "\""));
         EXPECT_EQ(2, run.exitCode);
         EXPECT_TRUE(Contains(run.err, c.message)) << run.err;
+        EXPECT_TRUE(Contains(run.err, c.earlier ? "lmrhost-earlier-expect.txt:2 (" : "")) << run.err;
         EXPECT_FALSE(Contains(run.out, "started")) << run.out;
     }
 }

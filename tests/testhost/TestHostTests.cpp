@@ -31,8 +31,6 @@ const LmrReport *Next(LmrTestHost *host, LmrReportKind kind, unsigned from) {
     return found;
 }
 
-bool Contains(const char *text, const char *part) { return std::strstr(text, part) != nullptr; }
-
 }  // namespace
 
 // The client's calls in turn, each waited for from the report after the
@@ -202,6 +200,25 @@ TEST(TestHostErrors, MisuseIsRefusedAndARefusedLineChangesNothing) {
     EXPECT_TRUE(Contains(LmrTestHostMessage(h), "stdin:3")) << LmrTestHostMessage(h);
 }
 
+// A failure on one thread leaves the message another thread reads as it was.
+TEST(TestHostErrors, EachThreadReadsTheMessageOfItsOwnFailure) {
+    TestHost idle = NewTestHost();
+    LmrTestHost *h = idle.get();
+    EXPECT_STREQ("", LmrTestHostMessage(h));
+    EXPECT_EQ(LMR_TH_INVALID_ARGUMENT, LmrTestHostSend(h, "speaking 1\nquit", 1000));
+    const char *mine = LmrTestHostMessage(h);
+    EXPECT_TRUE(Contains(mine, "one line")) << mine;
+    std::string theirs;
+    std::thread other([&] {
+        theirs = LmrTestHostMessage(h);
+        EXPECT_EQ(LMR_TH_NOT_RUNNING, LmrTestHostStop(h, 1000));
+        theirs += "|" + std::string(LmrTestHostMessage(h));
+    });
+    other.join();
+    EXPECT_EQ("|the host is not running", theirs);
+    EXPECT_TRUE(Contains(LmrTestHostMessage(h), "one line")) << LmrTestHostMessage(h);
+}
+
 // The host's window thread applies script lines; while it is held by a
 // speaking query that hangs, nothing it is asked answers, and each wait
 // must still end at its time-out.
@@ -238,6 +255,12 @@ TEST(TestHostWaits, EndAtTheirTimeOutsWhileTheHostHangs) {
         EXPECT_GE(took + 20, (long long)w.timeoutMs);
         EXPECT_LT(took, (long long)w.timeoutMs + 1500);
     }
+    // More input than the pipe holds, none of it read: each line still
+    // ends at its time-out.
+    const std::string comment = "# " + std::string(200, 'x');
+    Clock::time_point flood = Clock::now();
+    for (int i = 0; i < 500; ++i) ASSERT_EQ(LMR_TH_TIMEOUT, LmrTestHostSend(h, comment.c_str(), 0)) << "line " << i;
+    EXPECT_LT(ElapsedMs(flood), 3000) << "100 kB unread blocked the sends";
     // The quit cannot be applied either: the stop ends it by force.
     Clock::time_point start = Clock::now();
     EXPECT_EQ(LMR_TH_STOP_FORCED, LmrTestHostStop(h, 500)) << LmrTestHostMessage(h);

@@ -1,0 +1,3 @@
+#include "LMRManip.h"
+
+int main(void) { return 0; }
