@@ -3,15 +3,13 @@
 #include "HostObjects.h"
 #include "HostScript.h"
 #include "Report.h"
+#include "shared/Waits.h"
 
 namespace {
 
 // Every wait of the thread gives way to g_Quit, so that it ends at once.
 HANDLE g_Quit;
 HANDLE g_Thread;
-
-// False when the host stopped during the pause.
-bool Pause(DWORD ms) { return !ms || WaitForSingleObject(g_Quit, ms) == WAIT_TIMEOUT; }
 
 bool AcquireBlock(const char *skipped) { return LockBlock(g_Quit, skipped); }
 
@@ -50,7 +48,7 @@ bool WriteAnswer(const CommandFields &request, const AnswerFields &answer, DWORD
     block->Status = answer.status;
     if (hold) {
         SetEvent(g_Channel.replyEvent);
-        Pause(hold);
+        PauseUnless(g_Quit, hold);
         ReleaseMutex(g_Channel.blockMutex);
     } else {
         ReleaseMutex(g_Channel.blockMutex);
@@ -74,7 +72,7 @@ void ServeRequest() {
         answer.words[0] = request.param1;
         answer.words[1] = request.param2;
     }
-    bool answered = !rule.silent && Pause(rule.delay) && WriteAnswer(request, answer, rule.hold);
+    bool answered = !rule.silent && PauseUnless(g_Quit, rule.delay) && WriteAnswer(request, answer, rule.hold);
     ReportCommand(request, answered ? &answer : nullptr);
 }
 

@@ -19,6 +19,7 @@
 
 #include "HostScript.h"
 #include "HostWindow.h"
+#include "ParseFailure.h"
 #include "Report.h"
 #include "shared/Numbers.h"
 
@@ -50,11 +51,6 @@ struct ExpectationState {
 };
 
 ExpectationState g_Expect;
-
-bool Fail(std::string &error, const std::string &message) {
-    error = message;
-    return false;
-}
 
 std::string TrimEnd(const std::string &text) {
     size_t end = text.find_last_not_of(" \t\r");

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "ParseFailure.h"
 #include "shared/ChannelFormat.h"
 #include "shared/Numbers.h"
 #include "shared/TextCodec.h"
@@ -27,11 +28,6 @@ constexpr NamedCommand CommandNames[] = {
 // Read by the exchange thread while the window thread changes them.
 CRITICAL_SECTION g_RulesLock;
 std::vector<ReplyRule> g_Rules;
-
-bool Fail(std::string &error, const std::string &message) {
-    error = message;
-    return false;
-}
 
 std::vector<std::string> SplitTokens(const std::string &line) {
     const char *blanks = " \t\r\n";

@@ -7,6 +7,7 @@
 
 #include "HostObjects.h"
 #include "HostScript.h"
+#include "ParseFailure.h"
 #include "Report.h"
 #include "shared/ChannelFormat.h"
 #include "shared/KeyTableFormat.h"
@@ -29,11 +30,6 @@ struct PublishedKeyTable {
 };
 
 PublishedKeyTable g_KeyTable;
-
-bool Fail(std::string &error, const std::string &message) {
-    error = message;
-    return false;
-}
 
 // Reads tokens[at] as a number of at most `max`.
 bool ParseToken(const std::vector<std::string> &tokens, size_t at, uint32_t max, uint32_t &value,

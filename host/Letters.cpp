@@ -9,6 +9,7 @@
 #include "HostObjects.h"
 #include "Report.h"
 #include "shared/TextCodec.h"
+#include "shared/Waits.h"
 
 using namespace channel;
 
@@ -47,9 +48,6 @@ const char *ModeName(ReadingAnswer answer) {
 // g_Quit is null until the reading thread starts: the window thread's own
 // waits then have nothing to give way to.
 bool AcquireBlock(const char *skipped) { return LockBlock(g_Quit, skipped); }
-
-// False when the host stopped during the pause.
-bool Pause(DWORD ms) { return !ms || WaitForSingleObject(g_Quit, ms) == WAIT_TIMEOUT; }
 
 // Under BlockMutex. A request is current while the block still holds the
 // one that the message announced.
@@ -101,7 +99,7 @@ std::string WriteReading(RequestBlockHeader *block, const ReadingRule &rule) {
 
 void ServeReading(uint32_t requestId) {
     ReadingMode mode = CurrentMode();
-    if (mode.answer == ReadingAnswer::Delay && !Pause(mode.ms)) return;
+    if (mode.answer == ReadingAnswer::Delay && !PauseUnless(g_Quit, mode.ms)) return;
     if (!AcquireBlock("reading request not answered")) return;
     RequestBlockHeader *block = g_Channel.block;
     LetterFields request = ReadLetterRequest(block, requestId, CommandLetterReading);

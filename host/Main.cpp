@@ -2,8 +2,6 @@
 // channel as a script says, and reports what the library sends it.
 #include <windows.h>
 
-#include <shellapi.h>
-
 #include <stdio.h>
 #include <string.h>
 
@@ -256,11 +254,7 @@ int RunHost(const Options &options) {
 // The words come from the wide command line, as UTF-8, so that a script
 // line given with -e keeps every character whatever the ANSI code page.
 int main() {
-    int count = 0;
-    wchar_t **wide = CommandLineToArgvW(GetCommandLineW(), &count);
-    std::vector<std::string> words;
-    for (int i = 0; wide && i < count; ++i) words.push_back(NarrowText(wide[i]));
-    LocalFree(wide);
+    std::vector<std::string> words = CommandLineWords();
     std::vector<char *> argv;
     for (std::string &word : words) argv.push_back(&word[0]);
     Options options;

@@ -19,7 +19,8 @@ fi
 configure() {
     # shellcheck disable=SC2086  # several options, split on blanks
     cmake -S "$ROOT" -B "$1" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/$2.cmake" \
-        -DCMAKE_BUILD_TYPE=Release -DLMR_WERROR=ON -DLMR_OTHER_WIDTH_BIN="$3" ${LMR_CMAKE_ARGS:-} >/dev/null
+        -DCMAKE_BUILD_TYPE=Release -DLMR_WERROR=ON -DLMR_REQUIRE_BINDINGS=ON -DLMR_OTHER_WIDTH_BIN="$3" \
+        ${LMR_CMAKE_ARGS:-} >/dev/null
 }
 configure "$BUILD_DIR" i686-w64-mingw32 "$X64_DIR/bin"
 configure "$X64_DIR" x86_64-w64-mingw32 "$BUILD_DIR/bin"

@@ -14,13 +14,18 @@ set(LMR_OS_FREE_SOURCES
 set(LMR_SETTING_SOURCES
     ${LMR_SRC_DIR}/context/UserSetting.cpp)
 
+# Of what the DLL, the stand-in host and the client share, the part that
+# needs no operating system either (checked natively too).
+set(LMR_SHARED_OS_FREE_SOURCES
+    ${LMR_SRC_DIR}/shared/Numbers.cpp)
+
 # What the DLL, the stand-in host and the client share (the lmr_shared
 # library).
 set(LMR_SHARED_SOURCES
     ${LMR_SRC_DIR}/shared/Waits.cpp
     ${LMR_SRC_DIR}/shared/StoppableWait.cpp
     ${LMR_SRC_DIR}/shared/RequestBlockFormat.cpp
-    ${LMR_SRC_DIR}/shared/Numbers.cpp)
+    ${LMR_SHARED_OS_FREE_SOURCES})
 
 # Everything else in the DLL; src/DllMain.cpp wires the folders together.
 set(LMR_LIBRARY_SOURCES

@@ -28,14 +28,32 @@ int HostReadiness();
 // whatever LockTimeout says.
 constexpr DWORD RequestBlockLockTimeout = 30;
 
+// A transaction has three steps, each a call of Transaction.cpp, which
+// alone takes and releases the two mutexes:
+//   BeginTransaction  takes TransactionMutex, then BlockMutex;
+//   the caller places its request in the block, then EndPlacement releases
+//   BlockMutex, so that the host can read it;
+//   the caller announces the request and takes the reply, then
+//   EndTransaction releases TransactionMutex.
+// A reply is read from the block between LockBlock and UnlockBlock.
+
 // Opens a transaction: the host found, the channel initialised, then the
 // caller's `argumentFault` (its own check of its arguments, 0 when they are
 // good), then TransactionMutex within LockTimeout and BlockMutex within
 // `blockTimeout`, in that order. 0 with both mutexes held; else the
 // LastError code with neither held.
 LONG BeginTransaction(LONG argumentFault, DWORD blockTimeout);
-// Releases TransactionMutex; the caller has released BlockMutex.
+// Releases BlockMutex, which BeginTransaction took; the request is placed.
+void EndPlacement();
+// Releases TransactionMutex; EndPlacement came first.
 void EndTransaction();
+// Inside a transaction, after EndPlacement: BlockMutex again within
+// `timeout`, to read the reply. True with it held, for UnlockBlock.
+bool LockBlock(DWORD timeout);
+void UnlockBlock();
+// TransactionMutex alone within `timeout`, for a request that places
+// nothing in the block (the stop). True with it held, for EndTransaction.
+bool LockTransaction(DWORD timeout);
 
 // Under BlockMutex: writes the header fields that speech and letter requests
 // share, in their fixed order, and resets ReplyEvent, so that no earlier

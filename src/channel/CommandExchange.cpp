@@ -19,10 +19,10 @@ void PlaceCommand(RequestBlockHeader *block, WORD command, DWORD param1, DWORD p
 // wrote back.
 LONG TakeReply(const RequestBlockHeader *block, DWORD record[4]) {
     LibraryContext &c = g_Context;
-    if (!AcquireMutex(c.BlockMutex, c.LockTimeout)) return LMR_ERR_BLOCK_BUSY;
+    if (!LockBlock(c.LockTimeout)) return LMR_ERR_BLOCK_BUSY;
     WORD status = block->Status;
     for (int i = 0; i < 4; ++i) record[i] = block->CommandRecord[i];
-    ReleaseMutex(c.BlockMutex);
+    UnlockBlock();
     if (!(status & StatusPending)) return 0;
     return (status & StatusMarked) ? LMR_ERR_REPLY_ERROR_MARKED : LMR_ERR_REPLY_ERROR;
 }
@@ -42,7 +42,7 @@ LONG ExchangeCommand(WORD command, DWORD param1, DWORD param2, DWORD record[4]) 
     if (failure) return failure;
     RequestBlockHeader *block = c.RequestBlockView;
     PlaceCommand(block, command, param1, param2, record);
-    ReleaseMutex(c.BlockMutex);
+    EndPlacement();
     ResetEvent(c.ReplyEvent);
     SetEvent(c.RequestEvent);
     failure = WaitForEvent(c.ReplyEvent, c.ReplyTimeout) ? TakeReply(block, record) : LMR_ERR_NO_REPLY;

@@ -1,5 +1,6 @@
 // The request block's transaction, opened and closed the same way by every
-// request that places fields in the block.
+// request that places fields in the block: the one file that takes and
+// releases TransactionMutex and BlockMutex.
 #include "LMRManip.h"
 #include "channel/Channel.h"
 #include "context/LibraryContext.h"
@@ -15,4 +16,12 @@ LONG BeginTransaction(LONG argumentFault, DWORD blockTimeout) {
     return LMR_ERR_BLOCK_BUSY;
 }
 
+void EndPlacement() { ReleaseMutex(g_Context.BlockMutex); }
+
 void EndTransaction() { ReleaseMutex(g_Context.TransactionMutex); }
+
+bool LockBlock(DWORD timeout) { return AcquireMutex(g_Context.BlockMutex, timeout); }
+
+void UnlockBlock() { ReleaseMutex(g_Context.BlockMutex); }
+
+bool LockTransaction(DWORD timeout) { return AcquireMutex(g_Context.TransactionMutex, timeout); }

@@ -57,14 +57,14 @@ bool PlaceReadingRequest(int character, int value, DataArea *area, DWORD *reques
 // LastError code.
 LONG TakeReading(const DataArea &area, wchar_t *buffer, int count) {
     LibraryContext &c = g_Context;
-    if (!AcquireMutex(c.BlockMutex, RequestBlockLockTimeout)) return LMR_ERR_BLOCK_BUSY;
+    if (!LockBlock(RequestBlockLockTimeout)) return LMR_ERR_BLOCK_BUSY;
     const RequestBlockHeader *block = c.RequestBlockView;
     LONG failure = LMR_ERR_READING_FAILED;
     if (!(block->Status & StatusPending)) {
         CopyReading(area, ReadingLength(block->ResultLength, count, area), buffer);
         failure = 0;
     }
-    ReleaseMutex(c.BlockMutex);
+    UnlockBlock();
     return failure;
 }
 
@@ -88,7 +88,6 @@ LONG AskForReading(DWORD requestId, const DataArea &area, wchar_t *buffer, int c
 // The whole Unicode call: 0 with its result in `result`, else the LastError
 // code.
 LONG ReadLetter(int character, int value, wchar_t *buffer, int count, int *result) {
-    LibraryContext &c = g_Context;
     // A count below 1 leaves no room even for the terminator.
     if (!buffer || count < 1) return LMR_ERR_INVALID_ARGUMENT;
     LONG failure = BeginTransaction(0, RequestBlockLockTimeout);
@@ -96,7 +95,7 @@ LONG ReadLetter(int character, int value, wchar_t *buffer, int count, int *resul
     DataArea area;
     DWORD requestId;
     bool placed = PlaceReadingRequest(character, value, &area, &requestId);
-    ReleaseMutex(c.BlockMutex);
+    EndPlacement();
     failure = placed ? AskForReading(requestId, area, buffer, count, result) : LMR_ERR_NOT_INITIALISED;
     EndTransaction();
     return failure;

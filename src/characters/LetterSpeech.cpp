@@ -16,7 +16,7 @@ LONG SpeakLetter(int character, int value, int *posted) {
     LONG failure = BeginTransaction(0, RequestBlockLockTimeout);
     if (failure) return failure;
     DWORD requestId = PlaceRequest(c.RequestBlockView, CommandSpeakLetter, 0, (uint32_t)character, (uint32_t)value);
-    ReleaseMutex(c.BlockMutex);
+    EndPlacement();
     SetEvent(c.SpeechPostedEvent);
     *posted = PostMessageA(c.HostWindow, c.HostMessage, MessageLetter, (LPARAM)requestId);
     EndTransaction();

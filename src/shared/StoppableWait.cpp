@@ -8,3 +8,5 @@ bool AcquireMutexUnless(HANDLE stop, HANDLE mutex, DWORD timeout) {
     DWORD result = WaitForMultipleObjects(2, waits, FALSE, timeout);
     return result == WAIT_OBJECT_0 + 1 || result == WAIT_ABANDONED_0 + 1;
 }
+
+bool PauseUnless(HANDLE stop, DWORD ms) { return !ms || WaitForSingleObject(stop, ms) == WAIT_TIMEOUT; }

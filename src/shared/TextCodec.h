@@ -7,7 +7,10 @@
 
 #include <windows.h>
 
+#include <shellapi.h>
+
 #include <string>
+#include <vector>
 
 // `units` UTF-16 units (-1: up to the first NUL) as bytes of `codePage`; a
 // character the code page lacks becomes its default character.
@@ -41,6 +44,17 @@ inline std::wstring WideText(const std::string &text, UINT codePage = CP_UTF8) {
     std::wstring units;
     AppendWideText(text.c_str(), (size_t)lstrlenA(text.c_str()), units, codePage);
     return units;
+}
+
+// The words of this process's command line, the program's name first, as
+// UTF-8: every character kept whatever the ANSI code page. Needs shell32.
+inline std::vector<std::string> CommandLineWords() {
+    int count = 0;
+    wchar_t **wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::vector<std::string> words;
+    for (int i = 0; wide && i < count; ++i) words.push_back(NarrowText(wide[i]));
+    LocalFree(wide);
+    return words;
 }
 
 #endif

@@ -12,6 +12,10 @@ bool AcquireMutex(HANDLE mutex, DWORD timeout);
 // As AcquireMutex, unless `stop` is set first; `stop` wins when both are.
 // For the host's threads (StoppableWait.cpp).
 bool AcquireMutexUnless(HANDLE stop, HANDLE mutex, DWORD timeout);
+// Waits `ms` ms unless `stop` is set first: false when it was (or when
+// there is no `stop` to wait on); true at once for 0 ms. For the host's
+// threads (StoppableWait.cpp).
+bool PauseUnless(HANDLE stop, DWORD ms);
 // True when the event is signalled within `timeout` ms.
 bool WaitForEvent(HANDLE event, DWORD timeout);
 

@@ -15,11 +15,11 @@ constexpr DWORD StopLockTimeout = 5;
 LONG PostStop(int stopParam) {
     LibraryContext &c = g_Context;
     if (!EnsureHost()) return LMR_ERR_HOST_NOT_FOUND;
-    bool locked = AcquireMutex(c.TransactionMutex, StopLockTimeout);
+    bool locked = LockTransaction(StopLockTimeout);
     PostMessageA(c.HostWindow, c.HostMessage, MessageStop, (LPARAM)stopParam);
     if (c.PostStopDelay > 0) Sleep((DWORD)c.PostStopDelay);
     if (!locked) return LMR_ERR_BUSY;
-    ReleaseMutex(c.TransactionMutex);
+    EndTransaction();
     return 0;
 }
 

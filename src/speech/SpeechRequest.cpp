@@ -174,7 +174,7 @@ LONG Speak(const SpeechRequest *request, UINT codePage, int *result) {
     PreparedText prepared = {};
     DWORD requestId;
     bool placed = PlaceSpeech(request, codePage, &prepared, &requestId);
-    ReleaseMutex(c.BlockMutex);
+    EndPlacement();
     if (placed) {
         SetEvent(c.SpeechPostedEvent);
         PostMessageA(c.HostWindow, c.HostMessage, MessageSpeech, (LPARAM)requestId);

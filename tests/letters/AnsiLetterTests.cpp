@@ -128,7 +128,10 @@ uint32_t FirstUnit(UINT codePage, const char *bytes) {
 // two-byte character. A byte is sent alone when it leads none; that shows
 // only where the converting code page reads it otherwise, so the bytes just
 // outside the ranges are spoken with a thread whose code page (936) takes
-// them as lead bytes.
+// them as lead bytes: 0xA0 and 0xFD after the ends, 0xDF before the second
+// range's start. 0x80, before the first range's start, cannot be shown this
+// way: 936 takes it as a character of one byte too, so the pair and the
+// byte alone give the same first unit.
 TEST(SystemCodePage932, LeadByteRangesIncludeBothEnds) {
     if (GetACP() != 932) GTEST_SKIP() << "runs under LC_ALL=ja_JP.UTF-8 (letters_tests_cp932)";
     Library lib;
@@ -140,7 +143,7 @@ TEST(SystemCodePage932, LeadByteRangesIncludeBothEnds) {
     }
     LCID before = GetThreadLocale();
     ASSERT_TRUE(SetThreadLocale(0x804));
-    for (const char *pair : {"\xA0\xA1", "\xFD\xA1"}) {
+    for (const char *pair : {"\xA0\xA1", "\xDF\xA1", "\xFD\xA1"}) {
         const char alone[2] = {pair[0], 0};
         ASSERT_NE(FirstUnit(936, alone), FirstUnit(936, pair)) << "a case that cannot tell";
         ExpectFirstCharacters(lib, host, {{pair, FirstUnit(936, alone)}});

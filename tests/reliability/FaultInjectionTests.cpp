@@ -3,6 +3,7 @@
 // nothing it should not (mutexes, handles, views, heap, module references).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <set>
@@ -183,10 +184,23 @@ TEST(FaultInjection, EveryImportIsClassified) {
         EXPECT_TRUE(Classify(import.substr(0, bang), import.substr(bang + 1)))
             << import << " is imported but the fault table does not say how to treat it";
     }
-    // Each failable entry of the table is one the DLL still imports.
-    for (const ImportEntry &e : ImportTable())
-        EXPECT_NE(std::find(imports.begin(), imports.end(), std::string(e.dll) + "!" + e.function), imports.end())
+    // Each entry of the table is one the DLL still imports; the C runtime's
+    // start-up entries only where it links one (MinGW's, which imports
+    // msvcrt.dll; the MSVC-style build links none). The case of a DLL's
+    // name is the import library's (MinGW's KERNEL32.dll, kernel32.dll in
+    // the MSVC-style build's own).
+    bool withRuntime = std::any_of(imports.begin(), imports.end(), [](const std::string &import) {
+        return lstrcmpiA(import.substr(0, import.find('!')).c_str(), "msvcrt.dll") == 0;
+    });
+    for (const ImportEntry &e : ImportTable()) {
+        if (e.kind == Runtime && !withRuntime) continue;
+        auto imported = [&e](const std::string &import) {
+            size_t bang = import.find('!');
+            return lstrcmpiA(import.substr(0, bang).c_str(), e.dll) == 0 && import.substr(bang + 1) == e.function;
+        };
+        EXPECT_TRUE(std::any_of(imports.begin(), imports.end(), imported))
             << e.function << " is in the table but not imported";
+    }
 }
 
 TEST(FaultInjection, EveryFailurePointOfEveryExport) {

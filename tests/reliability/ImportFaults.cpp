@@ -252,6 +252,7 @@ void WINAPI HookFreeLibraryAndExitThread(HMODULE module, DWORD code) {
 #define FAILABLE(dll, f) {dll, #f, Failable, (void *)&Hook##f}
 #define COUNTED(dll, f) {dll, #f, Counted, (void *)&Hook##f}
 #define HARMLESS(dll, f) {dll, #f, Harmless, nullptr}
+#define RUNTIME(dll, f) {dll, #f, Runtime, nullptr}
 
 // Listed in the order of Id for the hooked ones, then the harmless ones:
 // releases and event signals whose failure leaves the DLL nothing to do,
@@ -274,11 +275,11 @@ const std::vector<ImportEntry> Table = {
     HARMLESS(K32, GetTickCount), HARMLESS(K32, GetLastError), HARMLESS(K32, GetProcessHeap),
     HARMLESS(K32, GetACP), HARMLESS(K32, GetThreadLocale), HARMLESS(K32, lstrcatA), HARMLESS(K32, lstrcpyA),
     HARMLESS(K32, lstrlenA), HARMLESS(K32, lstrlenW),
-    HARMLESS(K32, DeleteCriticalSection), HARMLESS(K32, EnterCriticalSection),
-    HARMLESS(K32, InitializeCriticalSection), HARMLESS(K32, LeaveCriticalSection),
-    HARMLESS(K32, TlsGetValue), HARMLESS(K32, VirtualProtect),
+    RUNTIME(K32, DeleteCriticalSection), RUNTIME(K32, EnterCriticalSection),
+    RUNTIME(K32, InitializeCriticalSection), RUNTIME(K32, LeaveCriticalSection),
+    RUNTIME(K32, TlsGetValue), RUNTIME(K32, VirtualProtect),
 #ifndef _WIN64
-    HARMLESS(K32, GetModuleHandleA), HARMLESS(K32, GetProcAddress), HARMLESS(K32, LoadLibraryA),
+    RUNTIME(K32, GetModuleHandleA), RUNTIME(K32, GetProcAddress), RUNTIME(K32, LoadLibraryA),
 #endif
 };
 
@@ -288,8 +289,8 @@ const std::vector<ImportEntry> &ImportTable() { return Table; }
 
 const ImportEntry *Classify(const std::string &dll, const std::string &function) {
     // The C runtime's imports serve its own start-up and exit.
-    static const ImportEntry Runtime = {"msvcrt.dll", "*", Harmless, nullptr};
-    if (lstrcmpiA(dll.c_str(), "msvcrt.dll") == 0) return &Runtime;
+    static const ImportEntry CRuntime = {"msvcrt.dll", "*", Runtime, nullptr};
+    if (lstrcmpiA(dll.c_str(), "msvcrt.dll") == 0) return &CRuntime;
     for (const ImportEntry &e : Table)
         if (lstrcmpiA(e.dll, dll.c_str()) == 0 && function == e.function) return &e;
     return nullptr;

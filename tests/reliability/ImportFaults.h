@@ -17,13 +17,14 @@ enum ImportKind {
     Failable,  // can fail; made to fail in turn
     Counted,   // releases something; counted, never failed
     Harmless,  // nothing the DLL could do differently if it failed
+    Runtime,   // harmless too: the C runtime's start-up, absent from a DLL built without one
 };
 
 struct ImportEntry {
     const char *dll;
     const char *function;
     ImportKind kind;
-    void *wrapper;  // null for Harmless
+    void *wrapper;  // null for Harmless and Runtime
 };
 
 // The classification; an import of the DLL that it lacks is an error.

@@ -252,6 +252,45 @@ TEST(SpeechRequest, CompletionEvent) {
     CloseHandle(done);
 }
 
+// The flag bits by their values, written out here rather than taken from the
+// public header, which the library and the host both use: a wrong value
+// there would otherwise pass, each side agreeing with the other.
+TEST(SpeechRequest, FlagBitsByValue) {
+    const struct {
+        const char *name;
+        unsigned flags;          // as the caller gives them
+        bool simple;             // through LumeralSimpleSpeechW
+        unsigned hostFlags;      // as the host reports them
+        bool synchronous;        // the host acknowledges it and reports sync-done
+        bool eventSet;           // the caller's NotifyEvent is set
+    } cases[] = {
+        {"none", 0x0, false, 0x0, false, false},
+        {"insert pauses, tagged by the library", 0x200000, false, 0x280000, false, false},
+        {"sync", 0x10000, false, 0x10000, true, false},
+        {"sync and notify", 0x30000, false, 0x30000, true, true},
+        {"simple, notify taken off", 0x20000, true, 0x4, false, false},
+        {"simple and sync", 0x10000, true, 0x10004, true, false},
+    };
+    Library lib;
+    HostProcess host({"sync done=100"});
+    HANDLE done = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetEvent(done);
+        if (c.simple) {
+            EXPECT_EQ(1, lib.LumeralSimpleSpeechW(L"a  b", 0, (int)c.flags, 0));
+        } else {
+            SpeechRequest request = WideRequest(u"a  b", c.flags);
+            request.NotifyEvent = done;
+            EXPECT_EQ(1, lib.LumeralSpeech(&request));
+        }
+        EXPECT_EQ(c.hostFlags, (unsigned)JsonNumber(host.Next("speech"), "flags"));
+        EXPECT_EQ(c.synchronous, !host.Next("sync-done", c.synchronous ? 10000 : 300).empty());
+        EXPECT_EQ(c.eventSet, WaitForSingleObject(done, c.eventSet ? 10000 : 300) == WAIT_OBJECT_0);
+    }
+    CloseHandle(done);
+}
+
 namespace {
 
 HANDLE WINAPI NoThread(LPSECURITY_ATTRIBUTES, SIZE_T, LPTHREAD_START_ROUTINE, LPVOID, DWORD, LPDWORD) {

@@ -2,8 +2,6 @@
 // prints its answers, so scripts and people can drive the host from a shell.
 #include <windows.h>
 
-#include <shellapi.h>
-
 #include <cstdio>
 #include <string>
 
@@ -211,10 +209,7 @@ int Run(const Arguments &words) {
 // The words come from the wide command line, as UTF-8, so that a text to
 // speak keeps every character whatever the ANSI code page.
 int main() {
-    int count = 0;
-    wchar_t **wide = CommandLineToArgvW(GetCommandLineW(), &count);
-    Arguments words;
-    for (int i = 1; wide && i < count; ++i) words.push_back(NarrowText(wide[i]));
-    LocalFree(wide);
+    Arguments words = CommandLineWords();
+    if (!words.empty()) words.erase(words.begin());  // the program's name
     return Run(words);
 }
