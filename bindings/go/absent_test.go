@@ -12,25 +12,10 @@ func TestWithoutHost(t *testing.T) {
 	if IsAlive() || IsReady() {
 		t.Fatal("a host is running; this test needs none")
 	}
-	calls := []struct {
-		function string
-		run      func() error
-	}{
-		{"GetLumeralAttribute", func() error { _, err := HostAttribute(7); return err }},
-		{"IsLumeralVoiceStopped", func() error { _, _, err := IsVoiceStopped(); return err }},
-		{"GetLumeralStatus", func() error { _, err := Status(2, 0); return err }},
-		{"SetLumeralStatus", func() error { _, err := SetStatus(2, 1, 1); return err }},
-		{"LumeralSpeech", func() error { return Speak(Speech{Text: "x"}) }},
-		{"LumeralSpeech", func() error { return SpeakAndWait(Speech{Text: "x"}) }},
-		{"LumeralSimpleSpeechW", func() error { return SpeakSimple("x", 0, 0, 0) }},
-		{"LumeralSimpleSpeechA", func() error { return SpeakSimpleANSI([]byte("x"), 0, 0, 0) }},
-		{"StopLumeralSpeech", func() error { return Stop(0) }},
-		{"IsLumeralSpeakingNow", func() error { _, err := IsSpeaking(); return err }},
-		{"LumeralSpeechUnicodeLetter", func() error { return SpeakLetter('a', 0) }},
-		{"LumeralSpeechAnsiLetter", func() error { return SpeakLetterANSI([]byte("a"), 0) }},
-		{"GetLumeralUnicodeLetterReading", func() error { _, err := LetterReading('a', 0); return err }},
-		{"GetLumeralAnsiLetterReading", func() error { _, err := LetterReadingANSI([]byte("a"), 0); return err }},
-	}
+	calls := append(transactionCalls("x"),
+		exportCall{"LumeralSpeech", func() error { return SpeakAndWait(Speech{Text: "x"}) }},
+		exportCall{"StopLumeralSpeech", func() error { return Stop(0) }},
+		exportCall{"IsLumeralSpeakingNow", func() error { _, err := IsSpeaking(); return err }})
 	for _, c := range calls {
 		wantCode(t, c.run(), c.function, ErrHostNotFound)
 	}

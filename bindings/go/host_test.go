@@ -185,6 +185,32 @@ func withReplyTimeout(t testing.TB, ms int32) {
 	t.Cleanup(func() { SetAttribute(AttrReplyTimeout, 3500) })
 }
 
+// exportCall is one call of the binding, named by the export it makes.
+type exportCall struct {
+	function string
+	run      func() error
+}
+
+// transactionCalls are the calls that take the host to themselves for an
+// exchange, a speech, a letter or a reading; text is what they send (its
+// first letter for the letter calls).
+func transactionCalls(text string) []exportCall {
+	letter := []rune(text)[0]
+	return []exportCall{
+		{"GetLumeralAttribute", func() error { _, err := HostAttribute(7); return err }},
+		{"IsLumeralVoiceStopped", func() error { _, _, err := IsVoiceStopped(); return err }},
+		{"GetLumeralStatus", func() error { _, err := Status(2, 0); return err }},
+		{"SetLumeralStatus", func() error { _, err := SetStatus(2, 1, 1); return err }},
+		{"LumeralSpeech", func() error { return Speak(Speech{Text: text}) }},
+		{"LumeralSimpleSpeechW", func() error { return SpeakSimple(text, 0, 0, 0) }},
+		{"LumeralSimpleSpeechA", func() error { return SpeakSimpleANSI([]byte(text), 0, 0, 0) }},
+		{"LumeralSpeechUnicodeLetter", func() error { return SpeakLetter(letter, 0) }},
+		{"LumeralSpeechAnsiLetter", func() error { return SpeakLetterANSI([]byte(string(letter)), 0) }},
+		{"GetLumeralUnicodeLetterReading", func() error { _, err := LetterReading(letter, 0); return err }},
+		{"GetLumeralAnsiLetterReading", func() error { _, err := LetterReadingANSI([]byte(string(letter)), 0); return err }},
+	}
+}
+
 // wantCode checks that err is an *Error of the export with the code.
 func wantCode(t testing.TB, err error, function string, code Code) {
 	t.Helper()

@@ -123,23 +123,8 @@ func TestBusyHost(t *testing.T) {
 	reading := make(chan error, 1)
 	go func() { _, err := LetterReading('A', 0); reading <- err }()
 	h.next("reading", 5*time.Second)
-	calls := []struct {
-		function string
-		run      func() error
-	}{
-		{"GetLumeralAttribute", func() error { _, err := HostAttribute(7); return err }},
-		{"IsLumeralVoiceStopped", func() error { _, _, err := IsVoiceStopped(); return err }},
-		{"GetLumeralStatus", func() error { _, err := Status(2, 0); return err }},
-		{"SetLumeralStatus", func() error { _, err := SetStatus(2, 1, 1); return err }},
-		{"LumeralSpeech", func() error { return Speak(Speech{Text: "busy"}) }},
-		{"LumeralSimpleSpeechW", func() error { return SpeakSimple("busy", 0, 0, 0) }},
-		{"LumeralSimpleSpeechA", func() error { return SpeakSimpleANSI([]byte("busy"), 0, 0, 0) }},
-		{"LumeralSpeechUnicodeLetter", func() error { return SpeakLetter('b', 0) }},
-		{"LumeralSpeechAnsiLetter", func() error { return SpeakLetterANSI([]byte("b"), 0) }},
-		{"GetLumeralUnicodeLetterReading", func() error { _, err := LetterReading('b', 0); return err }},
-		{"GetLumeralAnsiLetterReading", func() error { _, err := LetterReadingANSI([]byte("b"), 0); return err }},
-		{"StopLumeralSpeech", func() error { return Stop(5) }},
-	}
+	calls := append(transactionCalls("busy"),
+		exportCall{"StopLumeralSpeech", func() error { return Stop(5) }})
 	for _, c := range calls {
 		wantCode(t, c.run(), c.function, ErrBusy)
 	}
