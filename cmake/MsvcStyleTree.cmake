@@ -32,3 +32,5 @@ ExternalProject_Add(msvc_style_tree
     BUILD_BYPRODUCTS ${LMR_MSVC_STYLE_DLL} ${LMR_MSVC_TEST_HOST_LIB})
 unset(lmr_msvc_tree)
 unset(lmr_msvc_toolchain)
+
+install(FILES ${LMR_MSVC_TEST_HOST_LIB} DESTINATION ${LMR_ARCH_DIR}/lib)
