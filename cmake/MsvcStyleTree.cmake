@@ -7,17 +7,20 @@
 find_program(LMR_CLANG NAMES clang clang-14)
 find_program(LMR_LLD_LINK NAMES lld-link lld-link-14)
 find_program(LMR_LLVM_RC NAMES llvm-rc llvm-rc-14)
-if(NOT (LMR_CLANG AND LMR_LLD_LINK AND LMR_LLVM_RC AND LMR_LLVM_DLLTOOL))
-    message(STATUS "No clang, lld-link, llvm-rc and llvm-dlltool: no MSVC-style tree, so no LMRTestHost.lib "
-                   "and no tests of the MSVC-style DLL")
-    return()
-endif()
-
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
     set(lmr_msvc_toolchain x86_64-pc-windows-msvc)
+    set(lmr_msvc_headers /usr/x86_64-w64-mingw32/include)
 else()
     set(lmr_msvc_toolchain i686-pc-windows-msvc)
+    set(lmr_msvc_headers /usr/i686-w64-mingw32/include)
 endif()
+# The toolchain reads the Windows headers of a cross MinGW-w64 there.
+if(NOT (LMR_CLANG AND LMR_LLD_LINK AND LMR_LLVM_RC AND LMR_LLVM_DLLTOOL AND EXISTS ${lmr_msvc_headers}))
+    message(STATUS "No clang, lld-link, llvm-rc, llvm-dlltool and ${lmr_msvc_headers}: no MSVC-style tree, "
+                   "so no LMRTestHost.lib and no tests of the MSVC-style DLL")
+    return()
+endif()
+unset(lmr_msvc_headers)
 set(lmr_msvc_tree ${PROJECT_BINARY_DIR}/msvc-style)
 set(LMR_MSVC_STYLE_DLL ${lmr_msvc_tree}/bin/LMRManip.dll)
 set(LMR_MSVC_TEST_HOST_LIB ${lmr_msvc_tree}/testhost/LMRTestHost.lib)
