@@ -8,33 +8,12 @@
 # LMRManip::lmrhost and LMRManip::lmrclient name the stand-in host and the
 # command-line client, for instance for a consumer's add_test(COMMAND ...).
 # LMRManip::TestHost is the static test-host library (LMRTestHost.h) for an
-# application's own speech tests; it is built by MinGW and needs only
-# kernel32. MSVC-style linkers cannot link it: there a project that links it
-# is stopped at configure time with a message saying so.
+# application's own speech tests; it needs only kernel32 and the C library's
+# string functions. Like LMRManip::LMRManip it is the consumer's toolchain's
+# file: LMRTestHost.lib for MSVC-style linkers, libLMRTestHost.a for MinGW.
 # The targets are those of the consumer's width: x86/ for a 32-bit build,
 # x64/ for a 64-bit one. A tree that lacks that width is not found, with a
 # message saying so.
-# Stops the configure when a target of `dir` or below links
-# LMRManip::TestHost (MSVC-style builds only).
-function(_LMRManip_refuse_test_host dir)
-    get_property(targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
-    foreach(target IN LISTS targets)
-        get_target_property(direct ${target} LINK_LIBRARIES)
-        get_target_property(passed ${target} INTERFACE_LINK_LIBRARIES)
-        if("${direct};${passed}" MATCHES "LMRManip::TestHost")
-            message(FATAL_ERROR
-                "${target} links LMRManip::TestHost, which an MSVC-style build cannot link: the test-host "
-                "library is built by MinGW against MinGW's C runtime. Build the speech tests with MinGW-w64 "
-                "(cmake/i686-w64-mingw32.cmake or x86_64-w64-mingw32.cmake), or run the host from the "
-                "shell with lmrhost --expect (docs/testing-your-application.md).")
-        endif()
-    endforeach()
-    get_property(folders DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)
-    foreach(folder IN LISTS folders)
-        _LMRManip_refuse_test_host("${folder}")
-    endforeach()
-endfunction()
-
 get_filename_component(_LMRManip_prefix "${CMAKE_CURRENT_LIST_DIR}/../../.." ABSOLUTE)
 
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
@@ -53,13 +32,14 @@ elseif(NOT TARGET LMRManip::LMRManip)
     set_target_properties(LMRManip::Headers PROPERTIES
         INTERFACE_INCLUDE_DIRECTORIES "${_LMRManip_prefix}/include")
 
-    # MSVC-style linkers (MSVC, clang-cl) read LMRManip.lib; MinGW's the .dll.a.
+    # MSVC-style linkers (MSVC, clang-cl, lld-link) read the .lib files;
+    # MinGW's the .a ones.
     if(MSVC OR CMAKE_C_SIMULATE_ID STREQUAL "MSVC" OR CMAKE_CXX_SIMULATE_ID STREQUAL "MSVC")
-        set(_LMRManip_msvc TRUE)
         set(_LMRManip_implib "${_LMRManip_dir}/lib/LMRManip.lib")
+        set(_LMRManip_testhost "${_LMRManip_dir}/lib/LMRTestHost.lib")
     else()
-        set(_LMRManip_msvc FALSE)
         set(_LMRManip_implib "${_LMRManip_dir}/lib/libLMRManip.dll.a")
+        set(_LMRManip_testhost "${_LMRManip_dir}/lib/libLMRTestHost.a")
     endif()
     add_library(LMRManip::LMRManip SHARED IMPORTED)
     set_target_properties(LMRManip::LMRManip PROPERTIES
@@ -67,18 +47,11 @@ elseif(NOT TARGET LMRManip::LMRManip)
         IMPORTED_IMPLIB "${_LMRManip_implib}"
         INTERFACE_LINK_LIBRARIES LMRManip::Headers)
 
-    if(_LMRManip_msvc)
-        # No such target here; at the end of the configure, a target that
-        # names it is refused with the reason rather than left to a link
-        # that fails on MinGW's runtime names.
-        cmake_language(DEFER DIRECTORY "${CMAKE_SOURCE_DIR}" CALL _LMRManip_refuse_test_host "${CMAKE_SOURCE_DIR}")
-    else()
-        add_library(LMRManip::TestHost STATIC IMPORTED)
-        set_target_properties(LMRManip::TestHost PROPERTIES
-            IMPORTED_LOCATION "${_LMRManip_dir}/lib/libLMRTestHost.a"
-            IMPORTED_LINK_INTERFACE_LANGUAGES C
-            INTERFACE_INCLUDE_DIRECTORIES "${_LMRManip_prefix}/include")
-    endif()
+    add_library(LMRManip::TestHost STATIC IMPORTED)
+    set_target_properties(LMRManip::TestHost PROPERTIES
+        IMPORTED_LOCATION "${_LMRManip_testhost}"
+        IMPORTED_LINK_INTERFACE_LANGUAGES C
+        INTERFACE_INCLUDE_DIRECTORIES "${_LMRManip_prefix}/include")
 
     foreach(_LMRManip_tool lmrhost lmrclient)
         add_executable(LMRManip::${_LMRManip_tool} IMPORTED)
@@ -87,7 +60,7 @@ elseif(NOT TARGET LMRManip::LMRManip)
     endforeach()
     unset(_LMRManip_tool)
     unset(_LMRManip_implib)
-    unset(_LMRManip_msvc)
+    unset(_LMRManip_testhost)
 endif()
 unset(_LMRManip_dir)
 unset(_LMRManip_width)

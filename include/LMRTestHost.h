@@ -2,13 +2,13 @@
  * LMRTestHost.h - run the stand-in host (lmrhost.exe) from an application's
  * own tests and check what the application sent it.
  *
- * A static library (libLMRTestHost.a; CMake: LMRManip::TestHost) with a C
- * interface, usable from C and C++ test code of any framework, in 32-bit and
- * 64-bit programs. It is built by MinGW-w64, against MinGW's C runtime, and
- * links into MinGW-built tests only: MSVC-style linkers (MSVC, clang-cl,
- * lld-link) cannot link it, and the CMake package refuses LMRManip::TestHost
- * there. It does not need LMRManip.dll: the application under test loads
- * that. Typical use:
+ * A static library (CMake: LMRManip::TestHost) with a C interface, usable
+ * from C and C++ test code of any framework, in 32-bit and 64-bit programs:
+ * libLMRTestHost.a for MinGW-built tests, LMRTestHost.lib for tests linked
+ * MSVC-style (MSVC, clang-cl, lld-link). It calls only kernel32 and the C
+ * library's string functions, which every C runtime has, and names no
+ * runtime library of its own. It does not need LMRManip.dll: the
+ * application under test loads that. Typical use:
  *
  *     LmrTestHost *host = LmrTestHostCreate();
  *     LmrTestHostAddScriptLine(host, "speaking 1");

@@ -45,7 +45,7 @@ kit_files() {
     echo include/LMRTestHost.h
     for width in x86 x64; do
         for file in bin/LMRManip.dll bin/lmrhost.exe bin/lmrclient.exe \
-            lib/libLMRManip.dll.a lib/LMRManip.lib lib/LMRManip.def lib/libLMRTestHost.a; do
+            lib/libLMRManip.dll.a lib/LMRManip.lib lib/LMRManip.def lib/libLMRTestHost.a lib/LMRTestHost.lib; do
             echo "$width/$file"
         done
     done

@@ -1,7 +1,6 @@
 /* Finding lmrhost.exe and starting it with its standard handles as pipes. */
 #include "TestHostInternal.h"
 
-#include <stdio.h>
 #include <wchar.h>
 
 static const wchar_t HostFileName[] = L"lmrhost.exe";
@@ -37,14 +36,14 @@ int FindHostProgram(const char *given, wchar_t *path, size_t room, char *message
         int found = wide && wcslen(wide) < room && FileExists(wide);
         if (found) wcscpy(path, wide);
         HeapFree(GetProcessHeap(), 0, wide);
-        if (!found) snprintf(message, messageRoom, "no host program at '%s'", given);
+        if (!found) FormatText(message, messageRoom, "no host program at '%s'", given);
         return found;
     }
     HMODULE library = GetModuleHandleW(L"LMRManip.dll");
     if (BesideModule(NULL, path, room) || (library && BesideModule(library, path, room))) return 1;
     DWORD n = SearchPathW(NULL, HostFileName, NULL, (DWORD)room, path, NULL);
     if (n > 0 && n < room) return 1;
-    snprintf(message, messageRoom,
+    FormatText(message, messageRoom,
              "lmrhost.exe was not found beside this program, beside a loaded LMRManip.dll or on PATH "
              "(give its path with LmrTestHostSetHostPath)");
     return 0;
@@ -141,7 +140,7 @@ int LaunchHost(const wchar_t *path, char *const *lines, unsigned int lineCount, 
         if (theirs[i]) CloseHandle(theirs[i]);
     if (!started) {
         CloseHostChild(child);
-        snprintf(message, messageRoom, "cannot start the host (error %lu)", (unsigned long)error);
+        FormatText(message, messageRoom, "cannot start the host (error %lu)", (unsigned long)error);
         return 0;
     }
     CloseHandle(info.hThread);

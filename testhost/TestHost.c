@@ -2,8 +2,6 @@
  * list that only grows, and the bounded waits over that list. */
 #include "TestHostInternal.h"
 
-#include <stdarg.h>
-#include <stdio.h>
 #include <string.h>
 
 /* Room of the host's input pipe. While the host reads nothing, the lines
@@ -96,7 +94,7 @@ static int Fail(LmrTestHost *host, int code, const char *format, ...) {
     if (text) {
         va_list args;
         va_start(args, format);
-        vsnprintf(text, MessageRoom, format, args);
+        FormatTextList(text, MessageRoom, format, args);
         va_end(args);
     }
     LeaveCriticalSection(&host->lock);

@@ -27,7 +27,7 @@ check_format() {  # width, file
 check_width() {  # width, prefix
     [ -f "$2/$1/lib/LMRManip.def" ] || fail "not installed: $1/lib/LMRManip.def"
     for file in bin/LMRManip.dll bin/lmrhost.exe bin/lmrclient.exe lib/libLMRManip.dll.a lib/LMRManip.lib \
-                lib/libLMRTestHost.a; do
+                lib/libLMRTestHost.a lib/LMRTestHost.lib; do
         [ -f "$2/$1/$file" ] || fail "not installed: $1/$file"
         check_format "$1" "$2/$1/$file"
     done
@@ -55,21 +55,15 @@ done
 check_width "$WIDTH" "$PREFIX"
 [ -z "$OTHER_BUILD" ] || check_width "$OTHER" "$PREFIX"
 
-# An MSVC-style project: the DLL links, the test-host library (MinGW's) is
-# refused with the reason at configure time.
+# An MSVC-style project: the package gives it the .lib files, the DLL's
+# import library and the test-host library of its width.
 if command -v clang >/dev/null || command -v clang-14 >/dev/null; then
     [ "$WIDTH" = x64 ] && msvc=x86_64-pc-windows-msvc || msvc=i686-pc-windows-msvc
-    configure_msvc() {  # build folder, option
-        cmake -S "$SRC/tests/kit/msvc/test_host_project" -B "$1" -DCMAKE_TOOLCHAIN_FILE="$SRC/cmake/$msvc.cmake" \
-            -DCMAKE_PREFIX_PATH="$PREFIX" "$2"
-    }
-    configure_msvc "$OUT/msvc-dll" -DWITH_TEST_HOST=OFF >"$OUT/msvc-dll.log" 2>&1 ||
-        { cat "$OUT/msvc-dll.log"; fail "an MSVC-style project could not use the DLL"; }
-    if configure_msvc "$OUT/msvc-test-host" -DWITH_TEST_HOST=ON >"$OUT/msvc-test-host.log" 2>&1; then
-        fail "an MSVC-style project was let link the MinGW test-host library"
-    fi
-    tr -s ' \n' '  ' <"$OUT/msvc-test-host.log" | grep -q "speech_test links LMRManip::TestHost, which an MSVC-style build cannot link" ||
-        { cat "$OUT/msvc-test-host.log"; fail "an MSVC-style project was not told why it cannot link the test host"; }
+    cmake -S "$SRC/tests/kit/msvc/test_host_project" -B "$OUT/msvc" -DCMAKE_TOOLCHAIN_FILE="$SRC/cmake/$msvc.cmake" \
+        -DCMAKE_PREFIX_PATH="$PREFIX" >"$OUT/msvc.log" 2>&1 ||
+        { cat "$OUT/msvc.log"; fail "an MSVC-style project could not use the package"; }
+    printf '%s\n' "$PREFIX/$WIDTH/lib/LMRManip.lib" "$PREFIX/$WIDTH/lib/LMRTestHost.lib" | diff - "$OUT/msvc/linked.txt" ||
+        fail "an MSVC-style project was given other libraries than $WIDTH/lib's LMRManip.lib and LMRTestHost.lib"
 fi
 
 configure_examples "$WIDTH" "$PREFIX" "$OUT/examples" >/dev/null

@@ -4,8 +4,8 @@
 # contents and the width of every PE file checked, its versions checked, and
 # then clients of this width built against the unpacked tree alone (MinGW GCC
 # against the import library, clang and lld-link MSVC-style against
-# LMRManip.lib, and the examples' CMake project through the packaged config)
-# and run under Wine with the unpacked DLL against the unpacked stand-in host,
+# LMRManip.lib and LMRTestHost.lib, and the examples' CMake project through
+# the packaged config) and run under Wine with the unpacked DLL against the unpacked stand-in host,
 # which must receive what each sends.
 set -eu
 SRC=$1           # the sources
@@ -57,7 +57,7 @@ diff "$OUT/listed" "$OUT/present" >&2 || fail "SHA256SUMS does not list exactly 
     echo include/LMRTestHost.h
     for width in x86 x64; do
         for file in bin/LMRManip.dll bin/lmrhost.exe bin/lmrclient.exe \
-            lib/libLMRManip.dll.a lib/LMRManip.lib lib/LMRManip.def lib/libLMRTestHost.a; do
+            lib/libLMRManip.dll.a lib/LMRManip.lib lib/LMRManip.def lib/libLMRTestHost.a lib/LMRTestHost.lib; do
             echo "$width/$file"
         done
     done
@@ -170,3 +170,7 @@ done
 cd "$OUT"
 LMR_CLIENTS_DIR=$(winepath -w "$CLIENTS") WINEPATH=$(winepath -w "$U/$WIDTH/bin") LMR_OTHER_HOST=1 \
     LMR_OTHER_BIN=$(realpath --relative-to="$(dirname "$HARNESS")" "$U/$WIDTH/bin") wine "$HARNESS"
+# A speech test linked MSVC-style against the archive's LMRTestHost.lib,
+# which starts the archive's host beside its DLL.
+sh "$MSVC/test_host.sh" "$MSVC" "$OUT/msvc-test-host" "$U/include" "$U/$WIDTH/bin" "$U/$WIDTH/lib/LMRManip.lib" \
+    "$U/$WIDTH/lib/LMRTestHost.lib" "$CLANG" "$LLD_LINK" "$LLVM_DLLTOOL" "$MSVC_TARGET" "$MACHINE" "$KERNEL32_DEF"

@@ -1,0 +1,84 @@
+/* The helper's messages, formatted here rather than by a C runtime's printf
+ * family, whose names and behaviour differ between MinGW's runtime and
+ * MSVC's: the same objects then link with either. */
+#include "TestHostInternal.h"
+
+/* Where the text goes; `end` is the last byte, kept for the terminator. */
+typedef struct Output {
+    char *at;
+    char *end;
+} Output;
+
+static void Put(Output *o, char ch) {
+    if (o->at < o->end) *o->at++ = ch;
+}
+
+static void PutText(Output *o, const char *text) {
+    if (!text) text = "(null)";
+    while (*text) Put(o, *text++);
+}
+
+/* `value` in `base`, zero-padded to `width` characters, the sign counted. */
+static void PutNumber(Output *o, unsigned long value, unsigned int base, unsigned int width, int negative) {
+    char digits[32];
+    unsigned int n = 0;
+    do {
+        digits[n++] = "0123456789ABCDEF"[value % base];
+        value /= base;
+    } while (value);
+    if (negative) Put(o, '-');
+    for (unsigned int used = n + (negative ? 1u : 0u); used < width; ++used) Put(o, '0');
+    while (n) Put(o, digits[--n]);
+}
+
+/* One conversion after its '%': the width, an 'l', then the letter. Returns
+ * where the format goes on. */
+static const char *PutConversion(Output *o, const char *spec, va_list *args) {
+    const char *start = spec;
+    unsigned int width = 0;
+    while (*spec >= '0' && *spec <= '9') width = width * 10 + (unsigned int)(*spec++ - '0');
+    int isLong = *spec == 'l';
+    if (isLong) ++spec;
+    switch (*spec) {
+    case 's': PutText(o, va_arg(*args, const char *)); break;
+    case 'd': {
+        int value = va_arg(*args, int);
+        PutNumber(o, value < 0 ? 0ul - (unsigned long)value : (unsigned long)value, 10, width, value < 0);
+        break;
+    }
+    case 'u':
+        PutNumber(o, isLong ? va_arg(*args, unsigned long) : va_arg(*args, unsigned int), 10, width, 0);
+        break;
+    case 'X':
+        PutNumber(o, isLong ? va_arg(*args, unsigned long) : va_arg(*args, unsigned int), 16, width, 0);
+        break;
+    case '%': Put(o, '%'); break;
+    default:
+        /* Not one of ours: written as it stands. */
+        Put(o, '%');
+        while (start < spec) Put(o, *start++);
+        if (!*spec) return spec;
+        Put(o, *spec);
+    }
+    return spec + 1;
+}
+
+void FormatTextList(char *out, size_t room, const char *format, va_list args) {
+    if (!room) return;
+    Output o = {out, out + room - 1};
+    va_list copy;
+    va_copy(copy, args);
+    while (*format) {
+        if (*format == '%') format = PutConversion(&o, format + 1, &copy);
+        else Put(&o, *format++);
+    }
+    va_end(copy);
+    *o.at = '\0';
+}
+
+void FormatText(char *out, size_t room, const char *format, ...) {
+    va_list args;
+    va_start(args, format);
+    FormatTextList(out, room, format, args);
+    va_end(args);
+}
