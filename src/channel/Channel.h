@@ -17,10 +17,13 @@ void CloseNamedObjects();
 // process created it. True when a view is mapped.
 bool OpenRequestBlock();
 
-// Reads the host window from the HostInfoBlock into the context.
-bool FindHost();
-// True when the cached host window is a window, rediscovering it otherwise.
-bool EnsureHost();
+// Reads the host window from the HostInfoBlock into the context; gives the
+// window read, null when there is none.
+HWND FindHost();
+// The cached host window when it is a window, else the one rediscovered;
+// null without a host. A caller sends to the window given here, never to the
+// context's field again: another thread may clear that in between.
+HWND EnsureHost();
 // GetLumeralStatus with id 1: 1 when the host signalled readiness and is present.
 int HostReadiness();
 
@@ -37,12 +40,12 @@ constexpr DWORD RequestBlockLockTimeout = 30;
 //   EndTransaction releases TransactionMutex.
 // A reply is read from the block between LockBlock and UnlockBlock.
 
-// Opens a transaction: the host found, the channel initialised, then the
-// caller's `argumentFault` (its own check of its arguments, 0 when they are
-// good), then TransactionMutex within LockTimeout and BlockMutex within
-// `blockTimeout`, in that order. 0 with both mutexes held; else the
-// LastError code with neither held.
-LONG BeginTransaction(LONG argumentFault, DWORD blockTimeout);
+// Opens a transaction: the host found (its window into `host`), the channel
+// initialised, then the caller's `argumentFault` (its own check of its
+// arguments, 0 when they are good), then TransactionMutex within LockTimeout
+// and BlockMutex within `blockTimeout`, in that order. 0 with both mutexes
+// held; else the LastError code with neither held.
+LONG BeginTransaction(LONG argumentFault, DWORD blockTimeout, HWND *host);
 // Releases BlockMutex, which BeginTransaction took; the request is placed.
 void EndPlacement();
 // Releases TransactionMutex; EndPlacement came first.

@@ -38,7 +38,8 @@ int QueryResult(LONG failure, const DWORD record[4], int noHost, int failed) {
 LONG ExchangeCommand(WORD command, DWORD param1, DWORD param2, DWORD record[4]) {
     LibraryContext &c = g_Context;
     // Commands wait for the block as long as for the transaction.
-    LONG failure = BeginTransaction(0, c.LockTimeout);
+    HWND host;  // the exchange goes through the block and its events alone
+    LONG failure = BeginTransaction(0, c.LockTimeout, &host);
     if (failure) return failure;
     RequestBlockHeader *block = c.RequestBlockView;
     PlaceCommand(block, command, param1, param2, record);

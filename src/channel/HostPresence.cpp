@@ -9,30 +9,31 @@ namespace {
 
 // Posts a subscription message; the first value travels as lParam.
 int PostSubscription(UINT message, int first, int second) {
-    if (!EnsureHost()) return 0;
-    return PostMessageA(g_Context.HostWindow, message, (WPARAM)(DWORD)second, (LPARAM)first);
+    HWND host = EnsureHost();
+    if (!host) return 0;
+    return PostMessageA(host, message, (WPARAM)(DWORD)second, (LPARAM)first);
 }
 
 }  // namespace
 
-bool FindHost() {
+HWND FindHost() {
     HANDLE section = OpenFileMappingA(FILE_MAP_READ, TRUE, HostInfoBlockName);
-    if (!section) return false;
+    if (!section) return nullptr;
     const BYTE *view = (const BYTE *)MapViewOfFile(section, FILE_MAP_READ, 0, 0, HostInfoViewSize);
     if (!view) {
         CloseHandle(section);
-        return false;
+        return nullptr;
     }
-    DWORD window = *(const DWORD *)(view + HostInfoWindowOffset);
-    g_Context.HostWindow = (HWND)WindowFromWord(window);
+    HWND window = (HWND)WindowFromWord(*(const DWORD *)(view + HostInfoWindowOffset));
+    g_Context.HostWindow = window;
     UnmapViewOfFile(view);
     CloseHandle(section);
-    return window != 0;
+    return window;
 }
 
-bool EnsureHost() {
+HWND EnsureHost() {
     HWND window = g_Context.HostWindow;
-    if (window && IsWindow(window)) return true;
+    if (window && IsWindow(window)) return window;
     g_Context.HostWindow = nullptr;
     return FindHost();
 }

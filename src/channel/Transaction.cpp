@@ -5,9 +5,10 @@
 #include "channel/Channel.h"
 #include "context/LibraryContext.h"
 
-LONG BeginTransaction(LONG argumentFault, DWORD blockTimeout) {
+LONG BeginTransaction(LONG argumentFault, DWORD blockTimeout, HWND *host) {
     LibraryContext &c = g_Context;
-    if (!EnsureHost()) return LMR_ERR_HOST_NOT_FOUND;
+    *host = EnsureHost();
+    if (!*host) return LMR_ERR_HOST_NOT_FOUND;
     if (!c.HostMessage || !c.RequestBlockView) return LMR_ERR_NOT_INITIALISED;
     if (argumentFault) return argumentFault;
     if (!AcquireMutex(c.TransactionMutex, c.LockTimeout)) return LMR_ERR_BUSY;

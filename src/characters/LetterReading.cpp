@@ -70,9 +70,9 @@ LONG TakeReading(const DataArea &area, wchar_t *buffer, int count) {
 
 // Notifies the host and takes its reply: 0 with the call's result in
 // `result`, else the LastError code.
-LONG AskForReading(DWORD requestId, const DataArea &area, wchar_t *buffer, int count, int *result) {
+LONG AskForReading(HWND host, DWORD requestId, const DataArea &area, wchar_t *buffer, int count, int *result) {
     LibraryContext &c = g_Context;
-    BOOL sent = SendNotifyMessageA(c.HostWindow, c.HostMessage, MessageReading, (LPARAM)requestId);
+    BOOL sent = SendNotifyMessageA(host, c.HostMessage, MessageReading, (LPARAM)requestId);
     if (!sent) return LMR_ERR_BUSY;
     // A reply that comes late is still taken if the host has cleared the
     // pending bit by the time the block is locked again; the call then
@@ -90,13 +90,14 @@ LONG AskForReading(DWORD requestId, const DataArea &area, wchar_t *buffer, int c
 LONG ReadLetter(int character, int value, wchar_t *buffer, int count, int *result) {
     // A count below 1 leaves no room even for the terminator.
     if (!buffer || count < 1) return LMR_ERR_INVALID_ARGUMENT;
-    LONG failure = BeginTransaction(0, RequestBlockLockTimeout);
+    HWND host;
+    LONG failure = BeginTransaction(0, RequestBlockLockTimeout, &host);
     if (failure) return failure;
     DataArea area;
     DWORD requestId;
     bool placed = PlaceReadingRequest(character, value, &area, &requestId);
     EndPlacement();
-    failure = placed ? AskForReading(requestId, area, buffer, count, result) : LMR_ERR_NOT_INITIALISED;
+    failure = placed ? AskForReading(host, requestId, area, buffer, count, result) : LMR_ERR_NOT_INITIALISED;
     EndTransaction();
     return failure;
 }

@@ -13,12 +13,13 @@ namespace {
 // post is told by the result alone.
 LONG SpeakLetter(int character, int value, int *posted) {
     LibraryContext &c = g_Context;
-    LONG failure = BeginTransaction(0, RequestBlockLockTimeout);
+    HWND host;
+    LONG failure = BeginTransaction(0, RequestBlockLockTimeout, &host);
     if (failure) return failure;
     DWORD requestId = PlaceRequest(c.RequestBlockView, CommandSpeakLetter, 0, (uint32_t)character, (uint32_t)value);
     EndPlacement();
     SetEvent(c.SpeechPostedEvent);
-    *posted = PostMessageA(c.HostWindow, c.HostMessage, MessageLetter, (LPARAM)requestId);
+    *posted = PostMessageA(host, c.HostMessage, MessageLetter, (LPARAM)requestId);
     EndTransaction();
     return 0;
 }

@@ -14,9 +14,10 @@ constexpr DWORD StopLockTimeout = 5;
 // from starting too soon after.
 LONG PostStop(int stopParam) {
     LibraryContext &c = g_Context;
-    if (!EnsureHost()) return LMR_ERR_HOST_NOT_FOUND;
+    HWND host = EnsureHost();
+    if (!host) return LMR_ERR_HOST_NOT_FOUND;
     bool locked = LockTransaction(StopLockTimeout);
-    PostMessageA(c.HostWindow, c.HostMessage, MessageStop, (LPARAM)stopParam);
+    PostMessageA(host, c.HostMessage, MessageStop, (LPARAM)stopParam);
     if (c.PostStopDelay > 0) Sleep((DWORD)c.PostStopDelay);
     if (!locked) return LMR_ERR_BUSY;
     EndTransaction();
@@ -31,12 +32,13 @@ extern "C" void WINAPI StopLumeralSpeech(int stopParam) { RecordFailure(PostStop
 // that does not answer in time counts as not speaking.
 extern "C" int WINAPI IsLumeralSpeakingNow(void) {
     LibraryContext &c = g_Context;
-    if (!EnsureHost()) {
+    HWND host = EnsureHost();
+    if (!host) {
         RecordFailure(LMR_ERR_HOST_NOT_FOUND);
         return 0;
     }
     DWORD_PTR answer = 0;
-    if (!SendMessageTimeoutA(c.HostWindow, c.HostMessage, MessageSpeakingQuery, 0, SMTO_ABORTIFHUNG,
+    if (!SendMessageTimeoutA(host, c.HostMessage, MessageSpeakingQuery, 0, SMTO_ABORTIFHUNG,
                              c.ReplyTimeout, &answer))
         return 0;
     return (int)answer;

@@ -169,7 +169,8 @@ bool PlaceSpeech(const SpeechRequest *request, UINT codePage, PreparedText *prep
 // else the LastError code.
 LONG Speak(const SpeechRequest *request, UINT codePage, int *result) {
     LibraryContext &c = g_Context;
-    LONG failure = BeginTransaction(RequestFault(request), RequestBlockLockTimeout);
+    HWND host;
+    LONG failure = BeginTransaction(RequestFault(request), RequestBlockLockTimeout, &host);
     if (failure) return failure;
     PreparedText prepared = {};
     DWORD requestId;
@@ -177,7 +178,7 @@ LONG Speak(const SpeechRequest *request, UINT codePage, int *result) {
     EndPlacement();
     if (placed) {
         SetEvent(c.SpeechPostedEvent);
-        PostMessageA(c.HostWindow, c.HostMessage, MessageSpeech, (LPARAM)requestId);
+        PostMessageA(host, c.HostMessage, MessageSpeech, (LPARAM)requestId);
     }
     HeapRelease(prepared.longText);
     HeapRelease(prepared.pauseOutput);

@@ -1,6 +1,10 @@
 // Finding the host, readiness and event subscription.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include "support/HostProcess.h"
 #include "support/ImportHook.h"
 #include "support/Library.h"
@@ -79,6 +83,49 @@ TEST(Presence, StaleWindowHandleFailsThePost) {
     FakeHostInfo published(stale);
     EXPECT_EQ(0, lib.RegisterEventMessage(5, 7));
     EXPECT_EQ(0, lib.GetLumeralLastError());
+}
+
+// Threads that call while the host's window goes away. A stop that found the
+// window waits for the transaction lock (held here by another client) before
+// it posts; meanwhile another thread's call finds the window gone and clears
+// the cached one. The stop must still post to the window that it found, which
+// fails, and never to no window at all, which would put the host's message in
+// the calling thread's own queue and count as sent.
+TEST(Presence, WindowLostWhileThreadsCallIsNeverReplacedByNone) {
+    Library lib;
+    const UINT hostMessage = RegisterWindowMessageA(HostMessageName);
+    HeldMutex transaction(TransactionMutexName);
+    volatile bool running = true;
+    std::atomic<int> stray(0), stops(0);
+    std::vector<std::thread> stoppers;
+    for (int i = 0; i < 4; ++i)
+        stoppers.emplace_back([&] {
+            MSG msg;
+            PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);  // this thread has a queue, as a window's thread does
+            while (running) {
+                lib.StopLumeralSpeech(1);
+                ++stops;
+                while (PeekMessageA(&msg, nullptr, hostMessage, hostMessage, PM_REMOVE)) ++stray;
+            }
+        });
+    for (int round = 0; round < 20; ++round) {
+        HWND window = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+        ASSERT_TRUE(window);
+        {
+            FakeHostInfo published((DWORD)(UINT_PTR)window);
+            ASSERT_EQ(1, lib.IsLumeralAlive());
+            Sleep(20);
+            DestroyWindow(window);
+        }
+        // Finds the window gone and the block closed: the cache is cleared.
+        for (DWORD begin = GetTickCount(); GetTickCount() - begin < 30;) lib.IsLumeralAlive();
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {}  // the stops that reached the window
+    }
+    running = false;
+    for (std::thread &t : stoppers) t.join();
+    EXPECT_GT(stops.load(), 100) << "the stopping threads barely ran";
+    EXPECT_EQ(0, stray.load()) << "stops were posted to no window, into the calling thread's queue";
 }
 
 TEST(Presence, ReadinessNeedsTheEventAndTheWindow) {

@@ -1,10 +1,12 @@
-// Many clients at once: 8 processes run a mixed stream of calls against one
-// stand-in host for a bounded time. The host echoes enough of each request
+// Many clients at once: 8 processes, or 8 threads of one process, run a
+// mixed stream of every kind of call against one stand-in host for a bounded
+// time. The host echoes enough of each request
 // (the exchange's value, the reading's character, a key per client) for every
 // client to tell that the answer it read is the answer to its own request.
-// Fails on a wrong answer, a call that overran its longest documented block,
-// or a client that did not finish (a deadlock); other outcomes are counted
-// by LastError code and printed.
+// Fails on a wrong answer, a failure code the library does not document, a
+// call that overran its longest documented block, a client that did not
+// finish (a deadlock) or one that crashed; other outcomes are counted by
+// LastError code and printed.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -37,10 +39,22 @@ constexpr long long LongestBound = 3 * LockTimeout + ReplyTimeout;
 // such: no call of the stream legitimately fails with this code.
 constexpr int Marker = LMR_ERR_INVALID_ARGUMENT;
 
-enum Kind { Speech, SyncSpeech, LetterSpeech, UnicodeReading, AnsiReading, Exchange, Stop, KeyLookup, KindCount };
+enum Kind {
+    Speech, SyncSpeech, LetterSpeech, UnicodeReading, AnsiReading, Exchange, Stop, KeyLookup,
+    NotifiedSpeech, HeapSpeech, HostQueries, Attributes, KindCount
+};
 
-const char *const KindNames[KindCount] = {"speech",          "sync speech", "letter speech", "unicode reading",
-                                          "ansi reading",    "exchange",    "stop",          "key lookup"};
+const char *const KindNames[KindCount] = {
+    "speech",      "sync speech",     "letter speech", "unicode reading", "ansi reading", "exchange", "stop",
+    "key lookup",  "notified speech", "heap speech",   "host queries",    "attributes"};
+
+// How long a client waits, after its stream, for the events of its notified
+// speech. The library sets one when the host has next finished a synchronous
+// speech; a request that the host found already overwritten in the block it
+// never finishes, so the client then asks for one more.
+constexpr DWORD NotifySettleMs = 500;
+constexpr int NotifySettleTries = 10;
+constexpr DWORD NotifySettleBound = NotifySettleTries * (NotifySettleMs + (DWORD)(LockTimeout + 30 + ReplyTimeout));
 
 // The longest each call may block, by kind.
 const long long Bounds[KindCount] = {
@@ -52,6 +66,10 @@ const long long Bounds[KindCount] = {
     LongestBound,                           // exchange
     5 + PostStopDelay,                      // stop
     0,                                      // key lookup: no waits at all
+    LockTimeout + 30 + ReplyTimeout,        // notified speech
+    2 * (LockTimeout + 30),                 // heap speech: two requests
+    LongestBound + ReplyTimeout,            // host queries: an exchange and the speaking query
+    0,                                      // attributes
 };
 
 // What one call came to.
@@ -60,6 +78,7 @@ enum class Outcome { Ok, Failed, Wrong };
 struct Tally {
     int calls = 0, wrong = 0, overran = 0;
     long long longest = 0;  // ms
+    long long stack = 0;    // bytes, the deepest a call reached (small-stack threads only)
     std::map<int, int> codes;  // failed calls by LastError (Marker: left unchanged)
     std::string firstProblem;
 };
@@ -68,6 +87,7 @@ struct Client {
     Library &lib;
     int index;
     unsigned sequence;
+    std::vector<HANDLE> notifyEvents;  // of accepted notified speech, until they are set
 };
 
 // Each client's values differ from every other client's, so an answer meant
@@ -101,6 +121,97 @@ Outcome CheckKeyLookup(Client &c) {
     return count == 1 && modifier == 0 && key == 65 + c.index ? Outcome::Ok : Outcome::Wrong;
 }
 
+// Synchronous speech whose end the library reports on the client's event,
+// through the thread it starts for that; the event is waited for after the
+// stream (SettleNotifyEvents).
+Outcome SpeakNotified(Client &c) {
+    HANDLE done = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    SpeechRequest request = {};
+    request.Version = 1;
+    request.SpeechParam1 = c.index;
+    request.Flags = SpeechFlagSync | SpeechFlagNotify;
+    request.NotifyEvent = done;
+    request.Length = 8;
+    request.Text = L"notified";
+    if (c.lib.LumeralSpeech(&request)) {
+        c.notifyEvents.push_back(done);
+        return Outcome::Ok;
+    }
+    // The library keeps the event only when the call succeeds.
+    CloseHandle(done);
+    return Outcome::Failed;
+}
+
+// Waits for the events of the client's notified speech, with synchronous
+// speech that the host finishes in between: the events still unset at the
+// end count as wrong answers of that kind (and are left open, as the library
+// may still set them).
+void SettleNotifyEvents(Client &c, Tally &tally) {
+    for (int tries = 0; tries < NotifySettleTries && !c.notifyEvents.empty(); ++tries) {
+        if (tries) c.lib.LumeralSimpleSpeechW(L"settle", c.index, SpeechFlagSync, 0);
+        std::vector<HANDLE> unset;
+        DWORD begin = GetTickCount();
+        for (HANDLE event : c.notifyEvents) {
+            DWORD waited = GetTickCount() - begin;
+            DWORD left = waited < NotifySettleMs ? NotifySettleMs - waited : 0;
+            if (WaitForSingleObject(event, left) == WAIT_OBJECT_0)
+                CloseHandle(event);
+            else
+                unset.push_back(event);
+        }
+        c.notifyEvents.swap(unset);
+    }
+    if (c.notifyEvents.empty()) return;
+    tally.wrong += (int)c.notifyEvents.size();
+    if (tally.firstProblem.empty())
+        tally.firstProblem = std::to_string(c.notifyEvents.size()) + " completion events never set";
+}
+
+// The paths that take heap memory and the larger frames: an ANSI text past
+// the stack copy, and pause insertion.
+Outcome SpeakFromHeap(Client &c) {
+    static const std::string longText = [] {
+        std::string text(3000, ' ');
+        for (size_t i = 0; i < text.size(); ++i) text[i] = (char)('a' + i % 26);
+        return text;
+    }();
+    SpeechRequest request = {};
+    request.Version = 1;
+    request.SpeechParam1 = c.index;
+    request.IsAnsi = 1;
+    request.Length = (unsigned)longText.size();
+    request.Text = longText.c_str();
+    if (!c.lib.LumeralSpeech(&request)) return Outcome::Failed;
+    return c.lib.LumeralSimpleSpeechW(L"a   pause", c.index, SpeechFlagInsertPauses, 0) ? Outcome::Ok
+                                                                                     : Outcome::Failed;
+}
+
+// The queries and subscriptions: the host's script answers the voice query
+// with 3 and 4.
+Outcome AskHost(Client &c) {
+    int second = -1;
+    int stopped = c.lib.IsLumeralVoiceStopped(&second);
+    c.lib.IsLumeralSpeakingNow();
+    c.lib.HasSyncSpeechDone();
+    if (!c.lib.RegisterEventMessage(c.index, 1) || !c.lib.UnregisterEventMessage(c.index, 1) ||
+        !c.lib.IsLumeralAlive() || c.lib.GetLumeralStatus(1, 0) != 1)
+        return Outcome::Wrong;
+    if (stopped == -1) return Outcome::Failed;
+    return stopped == 3 && second == 4 ? Outcome::Ok : Outcome::Wrong;
+}
+
+// The settings are written with the values they already have, so that every
+// other call keeps its documented bounds.
+Outcome UseAttributes(Client &c) {
+    c.lib.SetLMDllAttributeInt(LMR_ATTR_PAUSE_UNIT, 20);
+    c.lib.SetLMDllAttributeInt(LMR_ATTR_LOCK_TIMEOUT, (int)LockTimeout);
+    bool kept = c.lib.GetLMDllAttributeInt(LMR_ATTR_PAUSE_UNIT) == 20 &&
+                c.lib.GetLMDllAttributeInt(LMR_ATTR_REPLY_TIMEOUT) == ReplyTimeout &&
+                c.lib.GetLMDllAttributeInt(LMR_ATTR_LOCK_TIMEOUT) == LockTimeout &&
+                c.lib.GetLMDllAttributeInt(LMR_ATTR_FIXED) == 5;
+    return kept ? Outcome::Ok : Outcome::Wrong;
+}
+
 Outcome Call(Client &c, Kind kind) {
     switch (kind) {
         case Speech: return c.lib.LumeralSimpleSpeechW(L"load", c.index, 0, 0) ? Outcome::Ok : Outcome::Failed;
@@ -113,55 +224,193 @@ Outcome Call(Client &c, Kind kind) {
         case Exchange: return CheckExchange(c);
         case Stop: c.lib.StopLumeralSpeech(c.index); return Outcome::Ok;  // its failure shows in LastError
         case KeyLookup: return CheckKeyLookup(c);
+        case NotifiedSpeech: return SpeakNotified(c);
+        case HeapSpeech: return SpeakFromHeap(c);
+        case HostQueries: return AskHost(c);
+        case Attributes: return UseAttributes(c);
         case KindCount: break;
     }
     return Outcome::Wrong;
 }
 
+bool IsDocumentedCode(int code) {
+    switch (code) {
+        case LMR_ERR_HOST_NOT_FOUND: case LMR_ERR_NOT_INITIALISED: case LMR_ERR_BLOCK_BUSY: case LMR_ERR_NO_REPLY:
+        case LMR_ERR_REPLY_ERROR: case LMR_ERR_REPLY_ERROR_MARKED: case LMR_ERR_BUSY: case LMR_ERR_READING_FAILED:
+        case LMR_ERR_BAD_REQUEST_VERSION: case LMR_ERR_INVALID_ARGUMENT: return true;
+        default: return false;
+    }
+}
+
+// In a process of several client threads LastError may hold another
+// thread's code; it must still be one the library documents.
 void Record(Tally &tally, Client &c, Kind kind, Outcome outcome, long long ms) {
     ++tally.calls;
     int code = c.lib.GetLumeralLastError();
     if (outcome == Outcome::Failed || code != Marker) ++tally.codes[code];
     bool overran = ms > Bounds[kind] + SchedulingMargin;
     if (ms > tally.longest) tally.longest = ms;
+    if (outcome == Outcome::Failed && !IsDocumentedCode(code)) outcome = Outcome::Wrong;
     if (outcome == Outcome::Wrong) ++tally.wrong;
     if (overran) ++tally.overran;
     if ((outcome == Outcome::Wrong || overran) && tally.firstProblem.empty())
-        tally.firstProblem = overran ? "took " + std::to_string(ms) + " ms" : "wrong answer";
+        tally.firstProblem = overran ? "took " + std::to_string(ms) + " ms"
+                                     : "wrong answer, last error " + std::to_string(code);
 }
 
-// One client: a line per kind, "KIND calls wrong overran longest code:count... | first problem".
+// The stack below the caller's frame, painted before a call and scanned
+// after it, gives the deepest the call reached, system code included.
+constexpr DWORD StackPaint = 0x5AC4C0DE;
+// Left alone at the bottom: the guard page and the system's overflow room.
+constexpr size_t StackReserveLeft = 16 * 1024;
+// The smallest stack Windows gives a thread (its reservation granularity).
+// Wine gives every thread at least 1 MiB, so a thread asking for this one
+// cannot show an overflow there; each call's use is measured instead and
+// held to half of it, room for the client's own frames around the call.
+constexpr SIZE_T SmallStack = 64 * 1024;
+constexpr long long StackBudget = SmallStack / 2;
+
+struct StackWatch {
+    const BYTE *origin = nullptr;      // the frame the calls are made from
+    volatile DWORD *bottom = nullptr;  // lowest painted word
+    volatile DWORD *top = nullptr;     // one past the highest
+};
+
+// Paints from just below this function's own frame down to the bottom, page
+// after page downwards, so that a stack which grows on demand commits each
+// page through its guard page in turn.
+__attribute__((noinline)) void PaintStack(const void *origin, StackWatch &watch) {
+    MEMORY_BASIC_INFORMATION region = {};
+    VirtualQuery(__builtin_frame_address(0), &region, sizeof region);
+    watch.origin = (const BYTE *)origin;
+    watch.top = (volatile DWORD *)(((UINT_PTR)__builtin_frame_address(0) - 64) & ~(UINT_PTR)3);
+    BYTE *lowest = (BYTE *)region.AllocationBase + StackReserveLeft;
+    BYTE *window = (BYTE *)watch.top - SmallStack;
+    watch.bottom = (volatile DWORD *)(window > lowest ? window : lowest);
+    for (volatile DWORD *p = watch.top; p-- > watch.bottom;) *p = StackPaint;
+}
+
+// Bytes of stack below the calling frame that the call used.
+long long StackUsed(const StackWatch &watch) {
+    volatile DWORD *p = watch.bottom;
+    while (p < watch.top && *p == StackPaint) ++p;
+    return (long long)(watch.origin - (const BYTE *)p);
+}
+
+// Runs the stream for `duration` ms; with `watchStack`, each call's stack use
+// is measured too.
+void RunStream(Client &c, DWORD duration, bool withSync, bool watchStack, Tally tallies[KindCount]) {
+    for (DWORD begin = GetTickCount(); GetTickCount() - begin < duration; ++c.sequence) {
+        // Clients start at different kinds so that every mix meets.
+        Kind kind = (Kind)((c.sequence + c.index) % KindCount);
+        if ((kind == SyncSpeech || kind == NotifiedSpeech) && !withSync) continue;
+        c.lib.GetLMDllAttributeInt(2);  // an undefined id: sets the marker
+        StackWatch watch;
+        if (watchStack) PaintStack(__builtin_frame_address(0), watch);
+        Clock::time_point t0 = Clock::now();
+        Outcome outcome = Call(c, kind);
+        long long ms = ElapsedMs(t0);
+        if (watchStack && StackUsed(watch) > tallies[kind].stack) tallies[kind].stack = StackUsed(watch);
+        Record(tallies[kind], c, kind, outcome, ms);
+    }
+    SettleNotifyEvents(c, tallies[NotifiedSpeech]);
+}
+
+// A line per kind, "KIND calls wrong overran longest stack code:count... | first problem".
+void PrintReport(const Tally tallies[KindCount]) {
+    for (int k = 0; k < KindCount; ++k) {
+        const Tally &t = tallies[k];
+        std::printf("%d %d %d %d %lld %lld", k, t.calls, t.wrong, t.overran, t.longest, t.stack);
+        for (const auto &code : t.codes) std::printf(" %d:%d", code.first, code.second);
+        std::printf(" | %s\n", t.firstProblem.c_str());
+    }
+    std::fflush(stdout);
+}
+
+void Merge(Tally &total, const Tally &t) {
+    total.calls += t.calls;
+    total.wrong += t.wrong;
+    total.overran += t.overran;
+    if (t.longest > total.longest) total.longest = t.longest;
+    if (t.stack > total.stack) total.stack = t.stack;
+    for (const auto &code : t.codes) total.codes[code.first] += code.second;
+    if (total.firstProblem.empty()) total.firstProblem = t.firstProblem;
+}
+
+// One client process: CLIENT DURATION WITH_SYNC.
 int RunClient(int argc, char **argv) {
     if (argc != 3) return 2;
     Library lib;
     HANDLE start = OpenEventA(SYNCHRONIZE, FALSE, StartEventName);
     if (!start || WaitForSingleObject(start, 30000) != WAIT_OBJECT_0) return 2;
-    Client c = {lib, std::atoi(argv[0]), 0};
-    DWORD duration = (DWORD)std::atoi(argv[1]);
-    bool withSync = std::atoi(argv[2]) != 0;
+    Client c = {lib, std::atoi(argv[0]), 0, {}};
     Tally tallies[KindCount];
-    for (DWORD begin = GetTickCount(); GetTickCount() - begin < duration; ++c.sequence) {
-        // Clients start at different kinds so that every mix meets.
-        Kind kind = (Kind)((c.sequence + c.index) % KindCount);
-        if (kind == SyncSpeech && !withSync) continue;
-        lib.GetLMDllAttributeInt(2);  // an undefined id: sets the marker
-        Clock::time_point t0 = Clock::now();
-        Outcome outcome = Call(c, kind);
-        Record(tallies[kind], c, kind, outcome, ElapsedMs(t0));
-    }
-    for (int k = 0; k < KindCount; ++k) {
-        const Tally &t = tallies[k];
-        std::printf("%d %d %d %d %lld", k, t.calls, t.wrong, t.overran, t.longest);
-        for (const auto &code : t.codes) std::printf(" %d:%d", code.first, code.second);
-        std::printf(" | %s\n", t.firstProblem.c_str());
-    }
+    RunStream(c, (DWORD)std::atoi(argv[1]), std::atoi(argv[2]) != 0, false, tallies);
+    PrintReport(tallies);
     return 0;
 }
 
-const ChildMode Modes[] = {{"client", RunClient}};
+// Threads of one process, as an application that calls the library from
+// several threads at once; every other one asks for the smallest stack and
+// measures what each call uses of it.
+constexpr int Threads = Clients;
+constexpr DWORD ThreadsRunMs = 6000;
+
+struct ClientThread {
+    Library *lib;
+    HANDLE start;
+    int index;
+    DWORD duration;
+    bool small;
+    Tally tallies[KindCount];
+};
+
+DWORD WINAPI RunClientThread(void *argument) {
+    ClientThread &t = *(ClientThread *)argument;
+    if (WaitForSingleObject(t.start, 30000) != WAIT_OBJECT_0) return 2;
+    Client c = {*t.lib, t.index, 0, {}};
+    RunStream(c, t.duration, true, t.small, t.tallies);
+    return 0;
+}
+
+// The threads' report, as one client's; exit code 3 when a thread did not
+// finish within the longest block after its time (a deadlock).
+int RunThreads(int argc, char **argv) {
+    if (argc != 1) return 2;
+    DWORD duration = (DWORD)std::atoi(argv[0]);
+    Library lib;
+    HANDLE start = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    std::vector<ClientThread> threads(Threads);
+    HANDLE handles[Threads];
+    for (int i = 0; i < Threads; ++i) {
+        threads[i].lib = &lib;
+        threads[i].start = start;
+        threads[i].index = i;
+        threads[i].duration = duration;
+        threads[i].small = i % 2 == 1;
+        handles[i] = CreateThread(nullptr, threads[i].small ? SmallStack : 0, RunClientThread, &threads[i],
+                                  threads[i].small ? STACK_SIZE_PARAM_IS_A_RESERVATION : 0, nullptr);
+        if (!handles[i]) return 2;
+    }
+    SetEvent(start);  // every thread makes its first calls at once
+    DWORD limit = duration + (DWORD)(LongestBound + SchedulingMargin) + NotifySettleBound;
+    if (WaitForMultipleObjects(Threads, handles, TRUE, limit) != WAIT_OBJECT_0) {
+        std::printf("deadlock\n");
+        std::fflush(stdout);
+        ExitProcess(3);
+    }
+    Tally totals[KindCount];
+    for (const ClientThread &t : threads)
+        for (int k = 0; k < KindCount; ++k) Merge(totals[k], t.tallies[k]);
+    PrintReport(totals);
+    return 0;
+}
+
+const ChildMode Modes[] = {{"client", RunClient}, {"threads", RunThreads}};
 
 std::vector<std::string> HostScript() {
-    std::vector<std::string> lines = {"reply get-status * echo", "sync ack=on done=20", "keytable version 2"};
+    std::vector<std::string> lines = {"reply get-status * echo", "reply voice-stopped * words=3,4",
+                                      "sync ack=on done=20", "keytable version 2"};
     for (int i = 0; i < Clients; ++i)
         lines.push_back("key 0 " + std::to_string(65 + i) + " " + std::to_string(700 + i));
     return lines;
@@ -172,16 +421,13 @@ bool AddReportLine(const std::string &line, Tally totals[KindCount]) {
     std::istringstream in(line.substr(0, line.find('|')));
     int kind;
     Tally t;
-    if (!(in >> kind >> t.calls >> t.wrong >> t.overran >> t.longest) || kind < 0 || kind >= KindCount) return false;
-    Tally &total = totals[kind];
-    total.calls += t.calls;
-    total.wrong += t.wrong;
-    total.overran += t.overran;
-    if (t.longest > total.longest) total.longest = t.longest;
+    if (!(in >> kind >> t.calls >> t.wrong >> t.overran >> t.longest >> t.stack) || kind < 0 || kind >= KindCount)
+        return false;
     for (std::string item; in >> item;)
-        total.codes[std::atoi(item.c_str())] += std::atoi(item.c_str() + item.find(':') + 1);
+        t.codes[std::atoi(item.c_str())] += std::atoi(item.c_str() + item.find(':') + 1);
     size_t bar = line.find("| ");
-    if (total.firstProblem.empty() && bar != std::string::npos) total.firstProblem = line.substr(bar + 2);
+    if (bar != std::string::npos) t.firstProblem = line.substr(bar + 2);
+    Merge(totals[kind], t);
     return true;
 }
 
@@ -207,20 +453,23 @@ std::string Codes(const Tally &t) {
 
 struct RoundResult {
     int calls = 0, wrong = 0, overran = 0, deadlocks = 0, unreadable = 0;
+    long long stack = 0;  // bytes, the deepest call
     std::string problems;
 };
 
 // Prints the figures of each kind and gives the totals.
 RoundResult Summarise(const Tally totals[KindCount], int deadlocks, int unreadable) {
-    RoundResult r = {0, 0, 0, deadlocks, unreadable, ""};
+    RoundResult r = {0, 0, 0, deadlocks, unreadable, 0, ""};
     for (int k = 0; k < KindCount; ++k) {
         const Tally &t = totals[k];
         if (!t.calls) continue;
         std::printf("  %-16s %7d calls, wrong %d, overran %d, longest %lld ms (bound %lld), failures by LastError:%s\n",
                     KindNames[k], t.calls, t.wrong, t.overran, t.longest, Bounds[k], Codes(t).c_str());
+        if (t.stack) std::printf("  %-16s deepest stack use %lld bytes\n", "", t.stack);
         r.calls += t.calls;
         r.wrong += t.wrong;
         r.overran += t.overran;
+        if (t.stack > r.stack) r.stack = t.stack;
         if (!t.firstProblem.empty()) r.problems += std::string(KindNames[k]) + ": " + t.firstProblem + "; ";
     }
     std::printf("  total %d calls, wrong answers %d, overran %d, deadlocks %d\n", r.calls, r.wrong, r.overran,
@@ -241,7 +490,7 @@ RoundResult RunRound(bool withSync) {
     Sleep(1500);  // every client has loaded the library and waits
     SetEvent(start);
     // A client still running after its time plus its longest call is stuck.
-    DWORD deadline = GetTickCount() + RunMs + LongestBound + SchedulingMargin;
+    DWORD deadline = GetTickCount() + RunMs + LongestBound + SchedulingMargin + (withSync ? NotifySettleBound : 0);
     Tally totals[KindCount];
     int deadlocks = 0, unreadable = 0;
     for (ChildProcess &child : children) {
@@ -274,6 +523,27 @@ void ExpectRoundHolds(bool withSync) {
     EXPECT_GT(r.calls, Clients * KindCount) << "the clients barely ran";
 }
 
+// The threads' process against `host`: its report, or a crash or deadlock
+// told by its exit code.
+RoundResult RunThreadRound(int *exitCode) {
+    std::string command = "\"" + BinPath("load_tests.exe") + "\" threads " + std::to_string(ThreadsRunMs);
+    ChildProcess child = StartChild(command, true);
+    DWORD deadline = GetTickCount() + 30000 + ThreadsRunMs + LongestBound + NotifySettleBound;
+    std::string output;
+    while (WaitForSingleObject(child.process, 10) != WAIT_OBJECT_0 && (LONG)(deadline - GetTickCount()) > 0)
+        ReadAvailable(child.stdoutRead, output);
+    ReadAvailable(child.stdoutRead, output);
+    *exitCode = WaitChild(child, 0);
+    CloseChild(child);
+    Tally totals[KindCount];
+    bool readable = AddReport(output, totals);
+    std::printf("load: %d threads of one process (%d measuring their stack use) x %lu ms, exit code %d:\n", Threads,
+                Threads / 2, ThreadsRunMs, *exitCode);
+    RoundResult r = Summarise(totals, output.find("deadlock") != std::string::npos ? 1 : 0, readable ? 0 : 1);
+    if (!readable) r.problems += "report: " + output;
+    return r;
+}
+
 }  // namespace
 
 TEST(Load, EightClientsGetTheirOwnAnswers) { ExpectRoundHolds(false); }
@@ -286,4 +556,23 @@ TEST(Load, EightClientsGetTheirOwnAnswers) { ExpectRoundHolds(false); }
 // the next request, whoever placed it.
 TEST(Load, SynchronousSpeechAmongThem) { ExpectRoundHolds(true); }
 
-int main(int argc, char **argv) { return RunTestProgram(argc, argv, Modes, 1); }
+// The same stream from threads of one process: the library's own state
+// (LastError, the host window, the code page resolver, the key table's
+// section, the completion notifiers) is shared by them all. A crash shows as
+// the process's exit code (-1: it never ended).
+TEST(Load, ThreadsOfOneProcess) {
+    HostProcess host;
+    for (const std::string &line : HostScript()) ASSERT_TRUE(host.Send(line)) << line;
+    int exitCode = -1;
+    RoundResult r = RunThreadRound(&exitCode);
+    EXPECT_EQ(0, exitCode) << "the threads' process crashed or was stuck";
+    EXPECT_EQ(0, r.wrong) << r.problems;
+    EXPECT_EQ(0, r.overran) << r.problems;
+    EXPECT_EQ(0, r.deadlocks);
+    EXPECT_EQ(0, r.unreadable) << r.problems;
+    EXPECT_GT(r.calls, Threads * KindCount) << "the threads barely ran";
+    EXPECT_GT(r.stack, 0) << "no call's stack use was measured";
+    EXPECT_LE(r.stack, StackBudget) << "a call needs more stack than a small thread can give";
+}
+
+int main(int argc, char **argv) { return RunTestProgram(argc, argv, Modes, 2); }
