@@ -4,20 +4,7 @@
  * and so on) onto the DLL's exports, and it runs only if they resolve when
  * the DLL is loaded. */
 #include "LMRManip.h"
-
-static int g_Failures;
-
-static void Print(const char *text) {
-    DWORD written;
-    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), text, (DWORD)lstrlenA(text), &written, NULL);
-}
-
-static void Check(int passed, const char *what) {
-    Print(passed ? "ok:   " : "FAIL: ");
-    Print(what);
-    Print("\n");
-    if (!passed) ++g_Failures;
-}
+#include "Checks.h"
 
 /* The entry point itself: there is no C runtime to call main. */
 void __cdecl ClientEntry(void) {

@@ -5,20 +5,7 @@
  * the C library functions the helper calls come from msvcrt.dll. */
 #include "LMRManip.h"
 #include "LMRTestHost.h"
-
-static int g_Failures;
-
-static void Print(const char *text) {
-    DWORD written;
-    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), text, (DWORD)lstrlenA(text), &written, NULL);
-}
-
-static void Check(int passed, const char *what) {
-    Print(passed ? "ok:   " : "FAIL: ");
-    Print(what);
-    Print("\n");
-    if (!passed) ++g_Failures;
-}
+#include "Checks.h"
 
 /* The helper's message, for a check that failed. */
 static void CheckHost(int passed, const char *what, LmrTestHost *host) {
