@@ -1,6 +1,7 @@
 #!/bin/sh
 # Installs what is missing, then configures and builds the 32-bit tree in
-# build/ (or $1) and the 64-bit tree in its x64/ folder. Each tree has its own
+# build/ (or $1), the 64-bit tree in its x64/ folder and the ARM64 tree in
+# its arm64/ folder. Each tree has its own
 # Wine prefix, and each knows where the other's programs are, for the tests
 # that mix the two widths.
 set -eu
@@ -11,20 +12,41 @@ BUILD_DIR=$(mkdir -p "$BUILD_DIR" && cd "$BUILD_DIR" && pwd)
 X64_DIR=$BUILD_DIR/x64
 "$ROOT/scripts/bootstrap.sh" "$BUILD_DIR"
 "$ROOT/scripts/bootstrap.sh" "$X64_DIR"
-# LMR_CMAKE_ARGS: further options for configuring both trees. LMR_BUILD_ONLY=1
+# LMR_CMAKE_ARGS: further options for configuring the trees. LMR_BUILD_ONLY=1
 # leaves the tests out (the release build), and with them their set-up.
 if [ "${LMR_BUILD_ONLY:-}" = 1 ]; then
     LMR_CMAKE_ARGS="-DBUILD_TESTING=OFF --no-warn-unused-cli ${LMR_CMAKE_ARGS:-}"
 fi
 configure() {
+    tree=$1 toolchain=$2
+    shift 2
     # shellcheck disable=SC2086  # several options, split on blanks
-    cmake -S "$ROOT" -B "$1" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/$2.cmake" \
-        -DCMAKE_BUILD_TYPE=Release -DLMR_WERROR=ON -DLMR_REQUIRE_BINDINGS=ON -DLMR_OTHER_WIDTH_BIN="$3" \
-        ${LMR_CMAKE_ARGS:-} >/dev/null
+    cmake -S "$ROOT" -B "$tree" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/$toolchain.cmake" \
+        -DCMAKE_BUILD_TYPE=Release -DLMR_WERROR=ON "$@" ${LMR_CMAKE_ARGS:-} >/dev/null
 }
-configure "$BUILD_DIR" i686-w64-mingw32 "$X64_DIR/bin"
-configure "$X64_DIR" x86_64-w64-mingw32 "$BUILD_DIR/bin"
+# The ARM64 tree (the DLL and LMRTestHost.lib, MSVC-style, and its tests
+# under an arm64 Wine) needs clang, lld-link and LLVM's tools, which the
+# bootstrap installs; CI requires it (LMR_REQUIRE_ARM64=1).
+ARM64_DIR=$BUILD_DIR/arm64
+ARM64_ROOT=$BUILD_DIR/tools/arm64-root
+if command -v clang >/dev/null 2>&1 && command -v lld-link >/dev/null 2>&1 &&
+   command -v llvm-dlltool-14 >/dev/null 2>&1 && command -v llvm-readobj-14 >/dev/null 2>&1; then
+    if [ "${LMR_BUILD_ONLY:-}" != 1 ]; then
+        "$ROOT/scripts/arm64-chroot.sh" "$ARM64_ROOT"
+    fi
+    configure "$ARM64_DIR" aarch64-pc-windows-msvc -DLMR_ARM64_ROOT="$ARM64_ROOT"
+    LMR_ARM64_BIN_ARG=-DLMR_ARM64_BIN=$ARM64_DIR/bin
+elif [ "${LMR_REQUIRE_ARM64:-}" = 1 ]; then
+    echo "build.sh: no clang, lld-link and LLVM tools for the ARM64 tree" >&2
+    exit 1
+else
+    echo "build.sh: no clang, lld-link and LLVM tools: no ARM64 tree" >&2
+    LMR_ARM64_BIN_ARG=
+fi
+configure "$BUILD_DIR" i686-w64-mingw32 -DLMR_REQUIRE_BINDINGS=ON -DLMR_OTHER_WIDTH_BIN="$X64_DIR/bin" $LMR_ARM64_BIN_ARG
+configure "$X64_DIR" x86_64-w64-mingw32 -DLMR_REQUIRE_BINDINGS=ON -DLMR_OTHER_WIDTH_BIN="$BUILD_DIR/bin"
+[ -z "$LMR_ARM64_BIN_ARG" ] || cmake --build "$ARM64_DIR" -j "$(nproc)"
 cmake --build "$BUILD_DIR" -j "$(nproc)"
 cmake --build "$X64_DIR" -j "$(nproc)"
-# The bindings' packages need the DLLs of both widths.
+# The bindings' packages need the DLLs of both widths (and of ARM64).
 cmake --build "$BUILD_DIR" --target packages

@@ -1,32 +1,50 @@
 #!/bin/sh
 # Checks the built DLL's export directory and imports: its own name, every
 # export undecorated at its ordinal and nothing else, and only system DLLs;
-# and that it is a DLL of the expected width (pei-i386 or pei-x86-64).
+# and that it is a DLL of the expected machine. TOOL is GNU objdump of the
+# DLL's width, with FORMAT pei-i386 or pei-x86-64; or, for ARM64, which GNU
+# objdump cannot read, llvm-readobj with FORMAT COFF-ARM64.
 set -eu
 DLL=$1
 EXPECTED=$2
-OBJDUMP=$3
+TOOL=$3
 FORMAT=$4
-DUMP=$("$OBJDUMP" -p "$DLL")
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-echo "$DUMP" | grep -q "file format $FORMAT\$" || fail "not a $FORMAT DLL"
+case $(basename "$TOOL") in
+    llvm-readobj*)
+        DUMP=$("$TOOL" --coff-exports --coff-imports "$DLL")
+        echo "$DUMP" | grep -q "^Format: $FORMAT\$" || fail "not a $FORMAT DLL"
+        # readobj shows no export directory name: it must at least be among
+        # the strings of the read-only data, where lld-link puts it.
+        "$TOOL" --string-dump=.rdata "$DLL" | grep -Eq '^\[ *[0-9a-f]+\] LMRManip\.dll$' ||
+            fail "export directory does not name LMRManip.dll"
+        # "Ordinal: N" then "Name: X" in each Export block; lld-link's empty
+        # slot at ordinal 0 has no name.
+        ACTUAL=$(echo "$DUMP" | sed -n '/^Export {/,/^}/p' |
+            awk '$1 == "Ordinal:" { ordinal = $2 } $1 == "Name:" && NF == 2 { print ordinal, $2 }' | sort -n)
+        IMPORTS=$(echo "$DUMP" | sed -n '/^Import {/,/^}/s/^[[:space:]]*Name: //p' | tr 'A-Z' 'a-z' | sort -u)
+        ;;
+    *)
+        DUMP=$("$TOOL" -p "$DLL")
+        echo "$DUMP" | grep -q "file format $FORMAT\$" || fail "not a $FORMAT DLL"
+        echo "$DUMP" | grep -Eq '^Name[[:space:]]+[0-9a-f]+ LMRManip\.dll$' || fail "export directory does not name LMRManip.dll"
+        # GNU ld starts the table at the lowest ordinal, 1; lld-link at 0, with an
+        # empty slot first. Either way each name must land at its ordinal.
+        BASE=$(echo "$DUMP" | sed -n 's/^Export Address Table -- Ordinal Base \([0-9]*\)$/\1/p')
+        [ -n "$BASE" ] || fail "no ordinal base in the export directory"
+        # "[   N] Name" lines of the name table: N is the ordinal minus the base.
+        ACTUAL=$(echo "$DUMP" | sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' |
+            sed -n 's/^[[:space:]]*\[ *\([0-9]*\)\] \(.*\)$/\1 \2/p' |
+            awk -v base="$BASE" '{ print $1 + base, $2 }' | sort -n)
+        IMPORTS=$(echo "$DUMP" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr 'A-Z' 'a-z' | sort -u)
+        ;;
+esac
 
-echo "$DUMP" | grep -Eq '^Name[[:space:]]+[0-9a-f]+ LMRManip\.dll$' || fail "export directory does not name LMRManip.dll"
-# GNU ld starts the table at the lowest ordinal, 1; lld-link at 0, with an
-# empty slot first. Either way each name must land at its ordinal.
-BASE=$(echo "$DUMP" | sed -n 's/^Export Address Table -- Ordinal Base \([0-9]*\)$/\1/p')
-[ -n "$BASE" ] || fail "no ordinal base in the export directory"
-
-# "[   N] Name" lines of the name table: N is the ordinal minus the base.
-ACTUAL=$(echo "$DUMP" | sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' |
-    sed -n 's/^[[:space:]]*\[ *\([0-9]*\)\] \(.*\)$/\1 \2/p' |
-    awk -v base="$BASE" '{ print $1 + base, $2 }' | sort -n)
 WANT=$(sort -n "$EXPECTED")
 [ "$ACTUAL" = "$WANT" ] || fail "exports differ:
 $(printf '%s\n' "$WANT" > /tmp/lmr-want.$$; printf '%s\n' "$ACTUAL" | diff /tmp/lmr-want.$$ - || true; rm -f /tmp/lmr-want.$$)"
 
-IMPORTS=$(echo "$DUMP" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr 'A-Z' 'a-z' | sort -u)
 for dll in $IMPORTS; do
     case $dll in
         kernel32.dll|user32.dll|advapi32.dll|msvcrt.dll) ;;

@@ -1,8 +1,9 @@
 /* What a C runtime gives the code that the compiler itself emits, for the
  * MSVC-style build, which links no runtime: clang calls memset and memcpy
  * for large initialisations and copies, probes the stack through __chkstk
- * before a frame of more than a page, and divides 64-bit integers on x86
- * through __alldiv and __allrem (which an optimised build may not need). Built with -fno-builtin, so that these loops are not
+ * before a frame of more than a page (x86, x64 and ARM64), and divides
+ * 64-bit integers on x86 through __alldiv and __allrem (which an optimised
+ * build may not need). Built with -fno-builtin, so that these loops are not
  * turned back into calls to themselves. The MinGW build gets the same from
  * msvcrt.dll and libgcc. */
 #include <stddef.h>
@@ -118,5 +119,21 @@ __asm__(".text\n"
         "    popq %rax\n"
         "    popq %rcx\n"
         "    retq\n");
+
+#elif defined(__aarch64__)
+
+/* __chkstk: x15 holds the frame size in units of 16 bytes. Touches each page
+ * below sp, in order, until the size is covered; the caller moves sp itself.
+ * Uses only x16 and x17, the registers a call may clobber on its way. */
+__asm__(".text\n"
+        ".globl __chkstk\n"
+        "__chkstk:\n"
+        "    lsl x16, x15, #4\n"
+        "    mov x17, sp\n"
+        "1:  sub x17, x17, #4096\n"
+        "    subs x16, x16, #4096\n"
+        "    ldr xzr, [x17]\n"
+        "    b.gt 1b\n"
+        "    ret\n");
 
 #endif

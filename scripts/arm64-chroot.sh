@@ -1,0 +1,67 @@
+#!/bin/sh
+# Prepares the Debian arm64 root in which the ARM64 tree's programs run: an
+# arm64 Wine under qemu-user-static. Made once in DIR (by default
+# build/tools/arm64-root, shared by the trees of the build) and reused when
+# present; every step checks before it acts. Needs root. Mounts /proc in it
+# (Wine's loader needs it) and, when given, bind-mounts BIND at the same path
+# inside, so that the programs of the tree are found where ctest names them;
+# scripts/arm64-chroot-umount.sh takes both down again.
+#   scripts/arm64-chroot.sh DIR [BIND]
+set -eu
+DIR=$1
+BIND=${2:-}
+if [ "$(id -u)" -ne 0 ]; then
+    echo "arm64-chroot.sh: needs root (chroot, mounts, binfmt_misc)" >&2
+    exit 1
+fi
+
+have_package() {
+    dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
+}
+if ! have_package qemu-user-static || ! have_package debootstrap; then
+    apt-get update -q
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends qemu-user-static debootstrap
+fi
+
+# The kernel runs aarch64 ELF programs through qemu: Debian's own line for
+# it, alone. Its F flag opens the interpreter now, so that it works inside
+# the root too, where no qemu is at that path.
+BINFMT=/proc/sys/fs/binfmt_misc
+[ -f "$BINFMT/register" ] || mount -t binfmt_misc binfmt_misc "$BINFMT"
+[ -f "$BINFMT/qemu-aarch64" ] || cat /usr/lib/binfmt.d/qemu-aarch64.conf > "$BINFMT/register"
+
+# The machine's own Debian mirror, as its apt sources name it.
+mirror() {
+    for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
+        [ -f "$f" ] || continue
+        sed -n -e 's/^deb \(\[[^]]*\] \)\{0,1\}\([^ ]*\/debian\/\{0,1\}\) .*/\2/p' \
+               -e 's/^URIs: \(.*\/debian\/\{0,1\}\)$/\1/p' "$f"
+    done | head -n 1
+}
+
+if [ ! -f "$DIR/.lmrmanip-ready" ]; then
+    MIRROR=$(mirror)
+    MIRROR=${MIRROR:-http://deb.debian.org/debian}
+    if [ ! -x "$DIR/debootstrap/debootstrap" ] && [ ! -f "$DIR/.lmrmanip-stage2" ]; then
+        rm -rf "$DIR"
+        mkdir -p "$DIR"
+        debootstrap --arch=arm64 --foreign --variant=minbase bookworm "$DIR" "$MIRROR"
+    fi
+    cp /usr/bin/qemu-aarch64-static "$DIR/usr/bin/"
+    if [ ! -f "$DIR/.lmrmanip-stage2" ]; then
+        chroot "$DIR" /debootstrap/debootstrap --second-stage
+        touch "$DIR/.lmrmanip-stage2"
+    fi
+    mountpoint -q "$DIR/proc" || mount -t proc proc "$DIR/proc"
+    chroot "$DIR" apt-get update -q
+    DEBIAN_FRONTEND=noninteractive chroot "$DIR" apt-get install -y -q --no-install-recommends wine wine64
+    # apt's downloaded packages are of no further use there.
+    chroot "$DIR" apt-get clean
+    touch "$DIR/.lmrmanip-ready"
+fi
+
+mountpoint -q "$DIR/proc" || mount -t proc proc "$DIR/proc"
+if [ -n "$BIND" ]; then
+    mkdir -p "$DIR$BIND"
+    mountpoint -q "$DIR$BIND" || mount --bind "$BIND" "$DIR$BIND"
+fi
