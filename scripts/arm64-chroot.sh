@@ -1,15 +1,12 @@
 #!/bin/sh
 # Prepares the Debian arm64 root in which the ARM64 tree's programs run: an
-# arm64 Wine under qemu-user-static. Made once in DIR (by default
+# arm64 Wine under qemu-user-static. Made once in DIR (scripts/build.sh uses
 # build/tools/arm64-root, shared by the trees of the build) and reused when
-# present; every step checks before it acts. Needs root. Mounts /proc in it
-# (Wine's loader needs it) and, when given, bind-mounts BIND at the same path
-# inside, so that the programs of the tree are found where ctest names them;
-# scripts/arm64-chroot-umount.sh takes both down again.
-#   scripts/arm64-chroot.sh DIR [BIND]
+# present; every step checks before it acts. Needs root. Leaves nothing
+# mounted: scripts/arm64-wine.sh mounts what a run needs.
+#   scripts/arm64-chroot.sh DIR
 set -eu
 DIR=$1
-BIND=${2:-}
 if [ "$(id -u)" -ne 0 ]; then
     echo "arm64-chroot.sh: needs root (chroot, mounts, binfmt_misc)" >&2
     exit 1
@@ -43,6 +40,11 @@ if [ ! -f "$DIR/.lmrmanip-ready" ]; then
     MIRROR=$(mirror)
     MIRROR=${MIRROR:-http://deb.debian.org/debian}
     if [ ! -x "$DIR/debootstrap/debootstrap" ] && [ ! -f "$DIR/.lmrmanip-stage2" ]; then
+        # Never delete through a mount a past run left there.
+        if grep -q " $DIR/" /proc/mounts; then
+            echo "arm64-chroot.sh: something is mounted under $DIR: scripts/arm64-wine.sh --unmount first" >&2
+            exit 1
+        fi
         rm -rf "$DIR"
         mkdir -p "$DIR"
         debootstrap --arch=arm64 --foreign --variant=minbase bookworm "$DIR" "$MIRROR"
@@ -52,16 +54,14 @@ if [ ! -f "$DIR/.lmrmanip-ready" ]; then
         chroot "$DIR" /debootstrap/debootstrap --second-stage
         touch "$DIR/.lmrmanip-stage2"
     fi
-    mountpoint -q "$DIR/proc" || mount -t proc proc "$DIR/proc"
+    # Wine's installation runs its programs, whose loader needs /proc.
+    mount -t proc proc "$DIR/proc"
+    trap 'umount "$DIR/proc"' EXIT
     chroot "$DIR" apt-get update -q
     DEBIAN_FRONTEND=noninteractive chroot "$DIR" apt-get install -y -q --no-install-recommends wine wine64
     # apt's downloaded packages are of no further use there.
     chroot "$DIR" apt-get clean
+    umount "$DIR/proc"
+    trap - EXIT
     touch "$DIR/.lmrmanip-ready"
-fi
-
-mountpoint -q "$DIR/proc" || mount -t proc proc "$DIR/proc"
-if [ -n "$BIND" ]; then
-    mkdir -p "$DIR$BIND"
-    mountpoint -q "$DIR$BIND" || mount --bind "$BIND" "$DIR$BIND"
 fi

@@ -1,7 +1,8 @@
 #!/bin/sh
 # The test command: set-up, build, and every test under Wine, first of the
-# 32-bit tree and then of the 64-bit one. Each tree runs in its own prefix,
-# one after the other, so their hosts never meet by accident. Arguments after
+# 32-bit tree, then of the 64-bit one, then of the ARM64 one. Each tree runs
+# in its own prefix, one after the other, so their hosts never meet by
+# accident. Arguments after
 # the build folder go to ctest, e.g. `scripts/test.sh build -R kit`.
 set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -30,7 +31,31 @@ run_tree() {
     return "$status"
 }
 
+# The ARM64 tree's programs run in the arm64 root's Wine, through
+# scripts/arm64-wine.sh (its ctest emulator), with a prefix and a persistent
+# wineserver of their own there; the root's mounts come down at the end.
+run_arm64_tree() {
+    tree=$1
+    shift
+    root=$BUILD_DIR/tools/arm64-root
+    in_root() { "$ROOT/scripts/arm64-wine.sh" "$root" "$tree" "$@"; }
+    export WINEPREFIX="$tree/wineprefix"
+    trap 'in_root wineserver -k 2>/dev/null || true; "$ROOT/scripts/arm64-wine.sh" --unmount "$root" "$tree"' EXIT
+    in_root sh -s "$WINEPREFIX" <"$ROOT/scripts/wine-prefix.sh"
+    in_root wineserver -p 2>/dev/null || true  # already running is fine
+    in_root wine "$tree/bin/arm64_host_absent.exe" </dev/null >/dev/null 2>&1 || true
+    status=0
+    (cd "$tree" && ctest --output-on-failure "$@") || status=$?
+    in_root wineserver -k 2>/dev/null || true
+    "$ROOT/scripts/arm64-wine.sh" --unmount "$root" "$tree"
+    trap - EXIT
+    return "$status"
+}
+
 failed=0
 run_tree "$BUILD_DIR" "$@" || failed=1
 run_tree "$BUILD_DIR/x64" "$@" || failed=1
+if [ -f "$BUILD_DIR/arm64/CTestTestfile.cmake" ]; then
+    run_arm64_tree "$BUILD_DIR/arm64" "$@" || failed=1
+fi
 exit "$failed"
