@@ -2,15 +2,13 @@
 # Prepares the Debian arm64 root in which the ARM64 tree's programs run: an
 # arm64 Wine under qemu-user-static. Made once in DIR (scripts/build.sh uses
 # build/tools/arm64-root, shared by the trees of the build) and reused when
-# present; every step checks before it acts. Needs root. Leaves nothing
-# mounted: scripts/arm64-wine.sh mounts what a run needs.
+# present; every step checks before it acts. Runs itself through sudo when
+# not root. Leaves nothing mounted: scripts/arm64-wine.sh mounts what a run
+# needs.
 #   scripts/arm64-chroot.sh DIR
 set -eu
 DIR=$1
-if [ "$(id -u)" -ne 0 ]; then
-    echo "arm64-chroot.sh: needs root (chroot, mounts, binfmt_misc)" >&2
-    exit 1
-fi
+[ "$(id -u)" -eq 0 ] || exec sudo -E "$0" "$@"
 
 have_package() {
     dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'

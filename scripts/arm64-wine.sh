@@ -8,8 +8,10 @@
 # both; /proc is mounted for Wine's loader. Both mounts are made on first
 # use and kept (each run checks first); --unmount takes them down, as
 # scripts/test.sh does at the end of its run. The environment (WINEPREFIX,
-# WINEDEBUG, the tests' own variables) passes through. Needs root.
+# WINEDEBUG, the tests' own variables) passes through. Runs itself through
+# sudo when not root.
 set -eu
+[ "$(id -u)" -eq 0 ] || exec sudo -E "$0" "$@"
 if [ "$1" = --unmount ]; then
     ROOT=$2 TREE=$3
     if mountpoint -q "$ROOT$TREE"; then umount "$ROOT$TREE"; fi
