@@ -43,7 +43,12 @@ run_arm64_tree() {
     trap 'in_root wineserver -k 2>/dev/null || true; "$ROOT/scripts/arm64-wine.sh" --unmount "$root" "$tree"' EXIT
     in_root sh -s "$WINEPREFIX" <"$ROOT/scripts/wine-prefix.sh"
     in_root wineserver -p 2>/dev/null || true  # already running is fine
-    in_root wine "$tree/bin/arm64_host_absent.exe" </dev/null >/dev/null 2>&1 || true
+    # As in run_tree: Wine's service and desktop processes start here, with
+    # the host where this tree builds one (the other program takes no
+    # arguments and ignores them).
+    warm=$tree/bin/lmrhost.exe
+    [ -f "$warm" ] || warm=$tree/bin/arm64_host_absent.exe
+    in_root wine "$warm" -e quit </dev/null >/dev/null 2>&1 || true
     status=0
     (cd "$tree" && ctest --output-on-failure "$@") || status=$?
     in_root wineserver -k 2>/dev/null || true
