@@ -16,11 +16,7 @@ func Speak(s Speech) error {
 	if err != nil {
 		return fmt.Errorf("lmrmanip: LumeralSpeech: %w", err)
 	}
-	primeLastError()
-	if call(procLumeralSpeech, uintptr(unsafe.Pointer(r))) == 0 {
-		return failure("LumeralSpeech")
-	}
-	return nil
+	return checkedCall("LumeralSpeech", procLumeralSpeech, uintptr(unsafe.Pointer(r)))
 }
 
 // SpeakSimple speaks text in one call (LumeralSimpleSpeechW): the DLL sets
@@ -31,21 +27,15 @@ func SpeakSimple(text string, param1 int32, flags Flag, param3 int32) error {
 	if err != nil {
 		return fmt.Errorf("lmrmanip: LumeralSimpleSpeechW: %w", err)
 	}
-	primeLastError()
-	if call(procLumeralSimpleSpeechW, uintptr(unsafe.Pointer(p)), uintptr(param1), uintptr(flags), uintptr(param3)) == 0 {
-		return failure("LumeralSimpleSpeechW")
-	}
-	return nil
+	return checkedCall("LumeralSimpleSpeechW", procLumeralSimpleSpeechW,
+		uintptr(unsafe.Pointer(p)), uintptr(param1), uintptr(flags), uintptr(param3))
 }
 
 // SpeakSimpleANSI is SpeakSimple for text in the calling thread's ANSI code
 // page (LumeralSimpleSpeechA); the text ends at its first NUL.
 func SpeakSimpleANSI(text []byte, param1 int32, flags Flag, param3 int32) error {
-	primeLastError()
-	if call(procLumeralSimpleSpeechA, uintptr(unsafe.Pointer(ansiString(text))), uintptr(param1), uintptr(flags), uintptr(param3)) == 0 {
-		return failure("LumeralSimpleSpeechA")
-	}
-	return nil
+	return checkedCall("LumeralSimpleSpeechA", procLumeralSimpleSpeechA,
+		uintptr(unsafe.Pointer(ansiString(text))), uintptr(param1), uintptr(flags), uintptr(param3))
 }
 
 // The DLL sets a completion event at the latest 60 s after the host's
@@ -85,12 +75,20 @@ func SpeakAndWait(s Speech) error {
 
 // Stop tells the host to stop speaking, passing param unchanged
 // (StopLumeralSpeech). ErrHostNotFound: nothing was sent. ErrBusy: the stop
-// was sent, while another transaction held the host.
+// was sent while another transaction held the host; also when a call of
+// another goroutine of this program held the error code, since the stop
+// never waits for one (it then went out, unless the host was absent).
 func Stop(param int32) error {
-	primeLastError()
+	const function = "StopLumeralSpeech"
+	if !cellLock.TryLock() {
+		call(procStopLumeralSpeech, uintptr(param))
+		return &Error{Func: function, Code: ErrBusy}
+	}
+	defer cellLock.Unlock()
+	markLastError()
 	call(procStopLumeralSpeech, uintptr(param))
-	if c := codeSincePrime(); c != ErrUnreported {
-		return &Error{Func: "StopLumeralSpeech", Code: c}
+	if c := codeSinceMark(); c != ErrUnreported {
+		return &Error{Func: function, Code: c}
 	}
 	return nil
 }
@@ -99,12 +97,8 @@ func Stop(param int32) error {
 // (IsLumeralSpeakingNow), 0 when its window does not answer within the reply
 // time-out, and ErrHostNotFound when it is absent.
 func IsSpeaking() (int32, error) {
-	primeLastError()
-	v := call(procIsLumeralSpeakingNow)
-	if v == 0 {
-		return checked(v, "IsLumeralSpeakingNow")
-	}
-	return v, nil
+	v, c := markedCall(procIsLumeralSpeakingNow)
+	return answer(v, c, v == 0, "IsLumeralSpeakingNow")
 }
 
 // SyncSpeechDone reports whether the last synchronous speech request of any
