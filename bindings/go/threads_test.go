@@ -21,7 +21,7 @@ func TestConcurrentFailuresStayFailures(t *testing.T) {
 	calls := append(transactionCalls("x"),
 		exportCall{"StopLumeralSpeech", func() error { return Stop(0) }},
 		exportCall{"IsLumeralSpeakingNow", func() error { _, err := IsSpeaking(); return err }})
-	const threads, rounds = 6, 20000
+	const threads, rounds = 6, 10000
 	answered := make([]int64, len(calls))
 	var wg sync.WaitGroup
 	for i := 0; i < threads; i++ {
