@@ -42,6 +42,9 @@ pub enum Error {
     NotDelivered,
     /// A Windows call of this crate failed with this error code.
     System(u32),
+    /// The call failed, and the code it stored was covered by another
+    /// thread's call before it could be read.
+    Unknown,
 }
 
 impl Error {
@@ -77,7 +80,7 @@ impl Error {
             Error::BadRequestVersion => sys::LMR_ERR_BAD_REQUEST_VERSION,
             Error::InvalidArgument => sys::LMR_ERR_INVALID_ARGUMENT,
             Error::Other(code) => code,
-            Error::NotAcknowledged | Error::NotFinished | Error::NotDelivered | Error::System(_) => return None,
+            Error::NotAcknowledged | Error::NotFinished | Error::NotDelivered | Error::System(_) | Error::Unknown => return None,
         })
     }
 
@@ -98,6 +101,7 @@ impl Error {
             Error::NotFinished => "the end of the synchronous speech was not signalled in time",
             Error::NotDelivered => "the host's window did not take the message",
             Error::System(_) => "a Windows call failed",
+            Error::Unknown => "the call failed; another thread's call covered its code",
         }
     }
 }
