@@ -11,6 +11,14 @@ import (
 // With FlagSync it also waits up to the reply time-out for the host's
 // acknowledgement, and without one returns ErrUnreported. A Text holding a
 // NUL is syscall.EINVAL, and nothing is sent.
+//
+// The acknowledgement comes on the one reply event that every client of the
+// host shares, and the DLL waits for it after releasing the transaction
+// lock, so that other clients can place requests meanwhile: another
+// client's reply can be taken for it, and the genuine one then lost to that
+// client. A nil error from a synchronous request says that a reply came in
+// time, not that the host took this request; ErrUnreported can come for a
+// request it did take.
 func Speak(s Speech) error {
 	r, err := s.request()
 	if err != nil {
@@ -50,7 +58,8 @@ var (
 // SpeakAndWait speaks s synchronously and returns once the host has finished
 // speaking it: it adds FlagSync|FlagNotify and an event of its own, and
 // waits for the DLL to set that event. Without the host's acknowledgement it
-// returns ErrUnreported after the reply time-out.
+// returns ErrUnreported after the reply time-out. Another client's reply can
+// be taken for that acknowledgement, as Speak says for FlagSync.
 func SpeakAndWait(s Speech) error {
 	h, _, err := procCreateEventW.Call(0, 1, 0, 0)
 	if h == 0 {
