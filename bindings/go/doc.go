@@ -23,15 +23,15 @@
 // clears. To tell a failure from a result that only looks like one (a host
 // query answered with -1, IsSpeaking's 0, a stop that returns nothing), the
 // binding sets that code to ErrInvalidArgument, by setting an unknown library
-// attribute, just before the call, and reads it afterwards: only a code
-// other than that mark is a failure. Marking, calling and reading are done
-// under one lock of the package, so that another goroutine's mark cannot
-// cover a failure: the queries and IsSpeaking of several goroutines run one
-// at a time (the DLL runs host transactions one at a time anyway), and Stop
-// never waits for them (it reports ErrBusy when one was under way, and sends
-// the stop all the same). Calls whose result says failure by itself (speech,
-// letters, readings) never wait for that lock; their error carries the code
-// found after the failure, which may then be another goroutine's, or
-// ErrUnreported. A failure is never returned as an answer. Code in the same
-// process that reads GetLumeralLastError directly sees the mark.
+// attribute, before each call that can fail, and reads it afterwards: only a
+// code other than that mark is a failure. A mark made while another
+// goroutine's call runs would cover that call's failure, so the binding marks
+// only when none of its calls is running: calls that overlap share one mark,
+// and none waits for another. A failure is therefore never returned as an
+// answer. While calls fail at the same moment in several goroutines, an
+// error may carry another call's code, and a result that equals the failure
+// value (a host answer of -1, a stop that went out) may be reported with
+// another call's failure. Code in the same process that reads
+// GetLumeralLastError directly sees the mark; a SetAttribute with an id that
+// cannot be set stores the same code, and should not run beside other calls.
 package lmrmanip

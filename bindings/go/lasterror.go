@@ -3,31 +3,48 @@ package lmrmanip
 import "sync"
 
 // The DLL keeps one last-error code for the whole process, writes it only
-// when a call fails and never clears it. A call whose result cannot tell a
-// failure from an answer (a host query answered with -1, a stop that returns
-// nothing) is therefore run with the code marked first: set to markCode, by
-// setting a library attribute that does not exist, the one call that stores
-// a code without talking to the host. Only a code other than the mark after
-// the call is a failure of that call.
+// when a call fails and never clears it. So each call that can fail is run
+// with the code marked: set to markCode, by setting a library attribute that
+// does not exist, the one call that stores a code without talking to the
+// host. Only a code other than the mark after the call is a failure.
 //
-// A mark is only sound while no other goroutine marks until the code has
-// been read, so marking, calling and reading happen under cellLock. The DLL
-// runs host transactions one at a time anyway (its transaction mutex, shared
-// by all processes), so the lock costs the queries little. A call whose
-// result tells its failure by itself (0) marks only when the lock is free at
-// once, so that it never waits behind a query, and reads the code only after
-// it failed; the code it then finds may be another call's, but a failure is
-// never taken for an answer.
+// A mark made while another goroutine's call runs would cover that call's
+// failure, so a mark is made only when no call of this package is between
+// its start and its reading of the code: calls that overlap share one mark,
+// and none of them ever waits for another. A code read after the call is
+// then always a failure, this call's or an overlapping one's. So a failure
+// is never taken for an answer; at worst, while another goroutine's call
+// fails at the same time, a result equal to the failure value (a host
+// answer of -1) is reported with that call's code.
 const markCode = ErrInvalidArgument
 
-var cellLock sync.Mutex
+var (
+	cellLock       sync.Mutex // guards callsUnderMark, and the mark made with it
+	callsUnderMark int
+)
 
 func markLastError() {
 	call(procSetLMDllAttributeInt, 0, 0)
 }
 
-// codeSinceMark is the code that a call after markLastError set, or
-// ErrUnreported when it set none.
+// enterMark marks the code unless overlapping calls share a mark already.
+func enterMark() {
+	cellLock.Lock()
+	if callsUnderMark == 0 {
+		markLastError()
+	}
+	callsUnderMark++
+	cellLock.Unlock()
+}
+
+func leaveMark() {
+	cellLock.Lock()
+	callsUnderMark--
+	cellLock.Unlock()
+}
+
+// codeSinceMark is the code stored since the mark, or ErrUnreported when
+// none was.
 func codeSinceMark() Code {
 	if c := LastError(); c != markCode {
 		return c
@@ -35,20 +52,19 @@ func codeSinceMark() Code {
 	return ErrUnreported
 }
 
-// markedCall runs export p with the code marked, and returns its result and
-// the code it set (ErrUnreported for none), all under cellLock.
+// markedCall runs export p under the mark and returns its result and the
+// code stored since the mark (ErrUnreported for none).
 //
 //go:uintptrescapes
 func markedCall(p *proc, args ...uintptr) (int32, Code) {
-	cellLock.Lock()
-	defer cellLock.Unlock()
-	markLastError()
+	enterMark()
+	defer leaveMark()
 	v := call(p, args...)
 	return v, codeSinceMark()
 }
 
 // answer is the result of a marked call: an error only when the result is
-// the export's failure value and the call set a code.
+// the export's failure value and a code was stored.
 func answer(v int32, c Code, failed bool, function string) (int32, error) {
 	if failed && c != ErrUnreported {
 		return v, &Error{Func: function, Code: c}
@@ -56,22 +72,16 @@ func answer(v int32, c Code, failed bool, function string) (int32, error) {
 	return v, nil
 }
 
-// checkedCall runs export p, whose result 0 says it failed, and returns that
-// failure's error, nil on success. It marks the code when cellLock is free,
-// without waiting for it. The error carries ErrUnreported when the code
-// after the failure is the mark: the call set none, or another goroutine's
-// mark covered it.
+// checkedCall runs export p, whose result 0 says it failed, under the mark,
+// and returns that failure's error, nil on success.
 //
 //go:uintptrescapes
 func checkedCall(function string, p *proc, args ...uintptr) error {
-	if cellLock.TryLock() {
-		markLastError()
-		cellLock.Unlock()
-	}
-	if call(p, args...) != 0 {
+	v, c := markedCall(p, args...)
+	if v != 0 {
 		return nil
 	}
-	return &Error{Func: function, Code: codeSinceMark()}
+	return &Error{Func: function, Code: c}
 }
 
 // LastError returns the DLL's last-error code of the process, 0 when nothing

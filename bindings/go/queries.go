@@ -4,8 +4,7 @@ import "unsafe"
 
 // The host queries are one command exchange each with the host, serialised
 // with every other client's requests. Each blocks for at most three lock
-// time-outs plus one reply time-out (11 s with the defaults), after waiting
-// for the queries of this program's other goroutines (see the package notes).
+// time-outs plus one reply time-out (11 s with the defaults).
 
 // HostAttribute returns the host's value of attribute id (GetLumeralAttribute).
 func HostAttribute(id int32) (int32, error) {

@@ -84,20 +84,12 @@ func SpeakAndWait(s Speech) error {
 
 // Stop tells the host to stop speaking, passing param unchanged
 // (StopLumeralSpeech). ErrHostNotFound: nothing was sent. ErrBusy: the stop
-// was sent while another transaction held the host; also when a call of
-// another goroutine of this program held the error code, since the stop
-// never waits for one (it then went out, unless the host was absent).
+// was sent, while another transaction held the host. The DLL returns nothing
+// from it, so while a call of another goroutine fails at the same moment,
+// that call's code can come back here.
 func Stop(param int32) error {
-	const function = "StopLumeralSpeech"
-	if !cellLock.TryLock() {
-		call(procStopLumeralSpeech, uintptr(param))
-		return &Error{Func: function, Code: ErrBusy}
-	}
-	defer cellLock.Unlock()
-	markLastError()
-	call(procStopLumeralSpeech, uintptr(param))
-	if c := codeSinceMark(); c != ErrUnreported {
-		return &Error{Func: function, Code: c}
+	if _, c := markedCall(procStopLumeralSpeech, uintptr(param)); c != ErrUnreported {
+		return &Error{Func: "StopLumeralSpeech", Code: c}
 	}
 	return nil
 }
