@@ -1,58 +1,66 @@
 //! The library's last-error cell, and telling a failure from an answer by it.
 //!
 //! The library keeps one code for the whole process, writes it only when a
-//! call fails and never clears it. A call whose result cannot tell a failure
-//! from an answer (a host query answered with -1, the speaking query's 0, a
-//! stop that returns nothing) is therefore run with the cell marked first:
-//! set to a code that none of this crate's calls makes the library store,
-//! through an attribute id that is not defined. Only a code other than the
-//! mark after the call is a failure of that call.
+//! call fails and never clears it. So each call that can fail is run with
+//! the cell marked first: set to a code that none of this crate's calls
+//! makes the library store, through an attribute id that is not defined.
+//! Only a code other than the mark after the call is a failure.
 //!
-//! A mark holds only while no other thread marks before the code is read,
-//! so marking, calling and reading happen under [`CELL`]. The library runs
-//! host transactions one at a time anyway (its transaction mutex, shared by
-//! all processes), so the lock costs the queries little. A call whose
-//! result says failure by itself (0) marks only when the lock is free at
-//! once, never waiting behind a query, and reads the code only after it
-//! failed: the code may then be another call's, but a failure is never taken
-//! for an answer.
+//! A mark made while another thread's call runs would cover that call's
+//! failure, so a mark is made only when no call of this crate is between
+//! its start and its reading of the code: calls that overlap share one mark,
+//! and none of them ever waits for another. A code read after the call is
+//! then always a failure, this call's or an overlapping one's. So a failure
+//! is never taken for an answer; at worst, while another thread's call fails
+//! at the same time, a result equal to the failure value (a host answer of
+//! -1) is reported with that call's error.
 use crate::Error;
 use lmrmanip_sys as sys;
 use std::os::raw::c_int;
-use std::sync::{Mutex, MutexGuard, PoisonError, TryLockError};
+use std::sync::{Mutex, MutexGuard, PoisonError};
 
 const MARK_ATTRIBUTE: c_int = 0;
 const MARK_CODE: c_int = sys::LMR_ERR_INVALID_ARGUMENT;
 
-static CELL: Mutex<()> = Mutex::new(());
+/// How many calls are between their start and their reading of the code;
+/// the mark is made while it is held.
+static CALLS_UNDER_MARK: Mutex<usize> = Mutex::new(0);
 
-/// The cell, held; the lock guards nothing but the order of marks and
-/// reads, so a panic while it was held leaves nothing to repair.
-pub(crate) fn hold() -> MutexGuard<'static, ()> {
-    CELL.lock().unwrap_or_else(PoisonError::into_inner)
+fn calls_under_mark() -> MutexGuard<'static, usize> {
+    // A count changed only by whole steps: a panic elsewhere leaves it sound.
+    CALLS_UNDER_MARK.lock().unwrap_or_else(PoisonError::into_inner)
 }
 
-/// The cell when no other thread holds it.
-pub(crate) fn try_hold() -> Option<MutexGuard<'static, ()>> {
-    match CELL.try_lock() {
-        Ok(guard) => Some(guard),
-        Err(TryLockError::Poisoned(poisoned)) => Some(poisoned.into_inner()),
-        Err(TryLockError::WouldBlock) => None,
+/// One call under the mark, from [`enter`] until dropped.
+pub(crate) struct UnderMark<'a> {
+    raw: &'a sys::Exports,
+}
+
+/// Marks the cell, unless overlapping calls share a mark already.
+pub(crate) fn enter(raw: &sys::Exports) -> UnderMark<'_> {
+    let mut calls = calls_under_mark();
+    if *calls == 0 {
+        // SAFETY: integers only.
+        unsafe { (raw.SetLMDllAttributeInt)(MARK_ATTRIBUTE, 0) };
+    }
+    *calls += 1;
+    UnderMark { raw }
+}
+
+impl UnderMark<'_> {
+    /// The error of the code stored since the mark, or None when the cell
+    /// still holds the mark.
+    pub(crate) fn failure(&self) -> Option<Error> {
+        // SAFETY: no arguments.
+        match unsafe { (self.raw.GetLumeralLastError)() } {
+            MARK_CODE => None,
+            code => Some(Error::from_code(code)),
+        }
     }
 }
 
-/// Marks the cell; the caller holds it.
-pub(crate) fn mark(raw: &sys::Exports, _held: &MutexGuard<'static, ()>) {
-    // SAFETY: integers only.
-    unsafe { (raw.SetLMDllAttributeInt)(MARK_ATTRIBUTE, 0) };
-}
-
-/// The error of the code stored since the mark, or None when the cell
-/// still holds the mark.
-pub(crate) fn since_mark(raw: &sys::Exports) -> Option<Error> {
-    // SAFETY: no arguments.
-    match unsafe { (raw.GetLumeralLastError)() } {
-        MARK_CODE => None,
-        code => Some(Error::from_code(code)),
+impl Drop for UnderMark<'_> {
+    fn drop(&mut self) {
+        *calls_under_mark() -= 1;
     }
 }

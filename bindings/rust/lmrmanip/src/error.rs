@@ -42,8 +42,10 @@ pub enum Error {
     NotDelivered,
     /// A Windows call of this crate failed with this error code.
     System(u32),
-    /// The call failed, and the code it stored was covered by another
-    /// thread's call before it could be read.
+    /// The call failed, and the code after it was still this crate's mark
+    /// (101) where the library always stores one: only code outside this
+    /// crate that stores 101 meanwhile (an undefined attribute id set
+    /// through the raw layer, say) leads here.
     Unknown,
 }
 
@@ -101,7 +103,7 @@ impl Error {
             Error::NotFinished => "the end of the synchronous speech was not signalled in time",
             Error::NotDelivered => "the host's window did not take the message",
             Error::System(_) => "a Windows call failed",
-            Error::Unknown => "the call failed; another thread's call covered its code",
+            Error::Unknown => "the call failed; its code was not seen",
         }
     }
 }

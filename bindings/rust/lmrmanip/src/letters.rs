@@ -25,8 +25,7 @@ fn up_to_nul<T: Default + PartialEq + Copy>(buffer: &[T]) -> &[T] {
 impl Library {
     /// Hands the UTF-16 unit `character` to the host to speak, with `value`
     /// passed along; does not wait for the host. [`Error::NotDelivered`]
-    /// when the message could not be posted (or, while other threads call
-    /// too, a failure whose code another thread's call covered).
+    /// when the message could not be posted.
     pub fn speak_letter(&self, character: u16, value: i32) -> Result<()> {
         self.checked(Error::NotDelivered, |raw| unsafe { (raw.LumeralSpeechUnicodeLetter)(c_int::from(character), value) })
             .map(drop)

@@ -5,10 +5,10 @@ use std::ffi::OsStr;
 use std::os::raw::c_int;
 use std::path::Path;
 
-/// `LMRManip.dll`, loaded. Every call may come from any thread. The
-/// queries and [`is_speaking`](Self::is_speaking) of several threads run one
-/// at a time, since each tells its failure by the library's one error cell;
-/// no failure is ever reported as an answer.
+/// `LMRManip.dll`, loaded. Every call may come from any thread, and no
+/// failure is ever reported as an answer; while calls of several threads
+/// fail at the same moment, an error may be another call's (see the
+/// README's "Errors").
 pub struct Library {
     raw: sys::Library,
 }
@@ -67,31 +67,26 @@ impl Library {
         self.raw.exports()
     }
 
-    /// Runs a call whose result may be an answer or a failure, with the
-    /// library's cell marked and held (see `cell`): its result, or the
-    /// error when `failed` says the result is the call's failure value and
-    /// the call stored a code.
+    /// Runs a call whose result may be an answer or a failure under the
+    /// library's mark (see `cell`): its result, or the error when `failed`
+    /// says the result is the call's failure value and a code was stored.
     pub(crate) fn answer(&self, failed: impl FnOnce(c_int) -> bool, call: impl FnOnce(&sys::Exports) -> c_int) -> Result<c_int> {
         let raw = self.raw();
-        let held = cell::hold();
-        cell::mark(raw, &held);
+        let marked = cell::enter(raw);
         let result = call(raw);
-        match cell::since_mark(raw) {
+        match marked.failure() {
             Some(error) if failed(result) => Err(error),
             _ => Ok(result),
         }
     }
 
     /// Runs a call whose result 0 says that it failed: its result, or the
-    /// error of the code found after the failure, `uncoded` when that is the
-    /// mark (the call stored none, or another thread's mark covered it).
+    /// error of the code stored since the mark, `uncoded` when none was.
     pub(crate) fn checked(&self, uncoded: Error, call: impl FnOnce(&sys::Exports) -> c_int) -> Result<c_int> {
         let raw = self.raw();
-        if let Some(held) = cell::try_hold() {
-            cell::mark(raw, &held);
-        }
+        let marked = cell::enter(raw);
         match call(raw) {
-            0 => Err(cell::since_mark(raw).unwrap_or(uncoded)),
+            0 => Err(marked.failure().unwrap_or(uncoded)),
             result => Ok(result),
         }
     }

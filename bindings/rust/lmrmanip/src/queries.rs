@@ -1,8 +1,6 @@
 //! Host queries: one synchronous command exchange with the host each,
 //! serialised across all client processes. Each blocks at most three lock
-//! time-outs and one reply time-out (11 s with the defaults), after waiting
-//! for the queries of this program's other threads, which run one at a time
-//! (see [`Library`]).
+//! time-outs and one reply time-out (11 s with the defaults).
 use crate::{Library, Result};
 use std::os::raw::c_int;
 

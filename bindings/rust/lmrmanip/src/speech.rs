@@ -89,9 +89,9 @@ impl Speech {
     }
 }
 
-// The error of a speech call with these flags that failed without a code of
-// its own: a synchronous request that was not acknowledged in time; for any
-// other, a code that another thread's call covered.
+// The error of a speech call with these flags that failed and stored no
+// code: a synchronous request that was not acknowledged in time; any other
+// always stores one.
 fn uncoded(flags: u32) -> Error {
     if flags & flags::SYNC != 0 {
         Error::NotAcknowledged
@@ -181,28 +181,18 @@ impl Library {
     /// Tells the host to stop speaking, passing `param` along, then pauses
     /// for the user's "PostStopSpeech" delay (10 ms by default).
     /// [`Error::HostNotFound`]: nothing was sent. [`Error::Busy`]: another
-    /// transaction held the lock, and the stop was sent all the same; also
-    /// when a query of another thread of this program was under way, since
-    /// the stop never waits for one (it then went out unless the host was
-    /// absent).
+    /// transaction held the lock, and the stop was sent all the same. The
+    /// library returns nothing from it, so while a call of another thread
+    /// fails at the same moment, that call's error can come back here.
     pub fn stop(&self, param: i32) -> Result<()> {
         let raw = self.raw();
-        match cell::try_hold() {
-            Some(held) => {
-                cell::mark(raw, &held);
-                unsafe { (raw.StopLumeralSpeech)(param) };
-                cell::since_mark(raw).map_or(Ok(()), Err)
-            }
-            None => {
-                unsafe { (raw.StopLumeralSpeech)(param) };
-                Err(Error::Busy)
-            }
-        }
+        let marked = cell::enter(raw);
+        unsafe { (raw.StopLumeralSpeech)(param) };
+        marked.failure().map_or(Ok(()), Err)
     }
 
     /// The host's answer to "are you speaking?". A host window that does not
-    /// answer within the reply time-out reads as `false`. Waits for the
-    /// queries of this program's other threads first.
+    /// answer within the reply time-out reads as `false`.
     pub fn is_speaking(&self) -> Result<bool> {
         Ok(self.answer(|result| result == 0, |raw| unsafe { (raw.IsLumeralSpeakingNow)() })? != 0)
     }
