@@ -45,3 +45,42 @@ func TestConcurrentFailuresStayFailures(t *testing.T) {
 		}
 	}
 }
+
+// With a host that answers one attribute and fails the other: threads whose
+// queries fail, threads whose queries the host answers, and threads asking
+// whether it speaks (a quick call that marks the code too, whose answer 0 is
+// also its failure value and is not checked). Every failure stays one, and
+// every answer that is not a failure value comes back.
+func TestConcurrentAnswersAndFailures(t *testing.T) {
+	startHost(t, "reply attribute 7 status=0x8000", "reply attribute 8 words=42")
+	const rounds = 2500
+	kinds := []string{"failing", "failing", "answered", "speaking", "speaking", "speaking"}
+	var wrong [2]int64 // failures taken for answers, answers lost
+	var wg sync.WaitGroup
+	for _, kind := range kinds {
+		wg.Add(1)
+		go func(kind string) {
+			defer wg.Done()
+			runtime.LockOSThread()
+			defer runtime.UnlockOSThread()
+			for j := 0; j < rounds; j++ {
+				switch kind {
+				case "failing":
+					if _, err := HostAttribute(7); err == nil {
+						atomic.AddInt64(&wrong[0], 1)
+					}
+				case "answered":
+					if v, err := HostAttribute(8); v != 42 || err != nil {
+						atomic.AddInt64(&wrong[1], 1)
+					}
+				default:
+					IsSpeaking()
+				}
+			}
+		}(kind)
+	}
+	wg.Wait()
+	if wrong[0] != 0 || wrong[1] != 0 {
+		t.Errorf("%d failures came back as answers, %d answers as failures", wrong[0], wrong[1])
+	}
+}
