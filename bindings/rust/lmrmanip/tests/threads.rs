@@ -4,6 +4,7 @@ mod support;
 
 use lmrmanip::{Library, Speech};
 use std::sync::atomic::{AtomicUsize, Ordering};
+use support::Host;
 
 type Call = (&'static str, fn(&Library) -> bool);
 
@@ -53,4 +54,48 @@ fn failures_stay_failures_when_threads_call_at_once() {
         .filter(|(_, count)| *count > 0)
         .collect();
     assert!(wrong.is_empty(), "failures that came back as answers: {:?}", wrong);
+}
+
+#[derive(Clone, Copy)]
+enum Kind {
+    Failing,
+    Answered,
+    Speaking,
+}
+
+// With a host that answers one attribute and fails the other: threads whose
+// queries fail, threads whose queries the host answers, and threads asking
+// whether it speaks (a quick call that marks the cell too, whose answer 0 is
+// also its failure value and is not checked). Every failure stays one, and
+// every answer that is not a failure value comes back.
+#[test]
+fn answers_and_failures_stay_apart_when_threads_call_at_once() {
+    const ROUNDS: usize = 4000;
+    let _serial = support::serial();
+    let lmr = support::library();
+    let _host = Host::start(&["reply attribute 7 status=0x8000", "reply attribute 8 words=42"]);
+    let kinds = [Kind::Failing, Kind::Failing, Kind::Answered, Kind::Speaking, Kind::Speaking, Kind::Speaking];
+    let (failures_answered, answers_lost) = (AtomicUsize::new(0), AtomicUsize::new(0));
+    std::thread::scope(|scope| {
+        for kind in kinds {
+            let (lmr, failures_answered, answers_lost) = (&lmr, &failures_answered, &answers_lost);
+            scope.spawn(move || {
+                for _ in 0..ROUNDS {
+                    let wrong = match kind {
+                        Kind::Failing => lmr.host_attribute(7).is_ok().then(|| failures_answered),
+                        Kind::Answered => (lmr.host_attribute(8) != Ok(42)).then(|| answers_lost),
+                        Kind::Speaking => {
+                            let _ = lmr.is_speaking();
+                            None
+                        }
+                    };
+                    if let Some(count) = wrong {
+                        count.fetch_add(1, Ordering::Relaxed);
+                    }
+                }
+            });
+        }
+    });
+    let wrong = (failures_answered.into_inner(), answers_lost.into_inner());
+    assert_eq!(wrong, (0, 0), "failures that came back as answers, answers that came back as failures");
 }
