@@ -4,7 +4,7 @@ import (
 	"errors"
 	"fmt"
 	"os"
-	"strconv"
+	"runtime"
 	"sync"
 	"sync/atomic"
 	"syscall"
@@ -129,14 +129,17 @@ type LoadError struct {
 
 const errorBadExeFormat = syscall.Errno(193)
 
+// The DLL each GOARCH needs, as the kit names its folders.
+var dllKind = map[string]string{"386": "32-bit x86", "amd64": "64-bit x64", "arm64": "ARM64"}
+
 func (e *LoadError) Error() string {
 	// Windows' own text for 193 holds a "%1" that only the loader fills in.
 	reason := e.Err.Error()
 	if errors.Is(e.Err, errorBadExeFormat) {
 		reason = "not a DLL of this program's width"
 	}
-	return fmt.Sprintf("lmrmanip: cannot load %s: %s (a %d-bit program needs the %d-bit DLL; set %s to its path, or put it beside the program)",
-		e.Path, reason, strconv.IntSize, strconv.IntSize, DLLEnv)
+	return fmt.Sprintf("lmrmanip: cannot load %s: %s (a GOARCH=%s program needs the %s DLL; set %s to its path, or put it beside the program)",
+		e.Path, reason, runtime.GOARCH, dllKind[runtime.GOARCH], DLLEnv)
 }
 
 func (e *LoadError) Unwrap() error { return e.Err }

@@ -29,7 +29,9 @@ func Speak(s Speech) error {
 
 // SpeakSimple speaks text in one call (LumeralSimpleSpeechW): the DLL sets
 // FlagSimple and clears FlagNotify, so flags may ask for FlagSync and
-// FlagInsertPauses. A text holding a NUL is syscall.EINVAL.
+// FlagInsertPauses. A text holding a NUL is syscall.EINVAL. With FlagSync it
+// waits for an acknowledgement as Speak does, and another client's reply can
+// be taken for it.
 func SpeakSimple(text string, param1 int32, flags Flag, param3 int32) error {
 	p, err := syscall.UTF16PtrFromString(text)
 	if err != nil {

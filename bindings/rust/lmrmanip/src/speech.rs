@@ -161,7 +161,9 @@ impl Library {
 
     /// `LumeralSimpleSpeechW`: speaks `text` with `flags` (with
     /// [`flags::SIMPLE`] added and [`flags::NOTIFY`] taken off by the
-    /// library).
+    /// library). With [`flags::SYNC`] it waits for an acknowledgement as
+    /// [`speak`](Self::speak) does, and another client's reply can be taken
+    /// for it.
     pub fn speak_simple(&self, text: &str, param1: i32, flags: u32, param3: i32) -> Result<()> {
         let text = terminated(text.encode_utf16());
         self.checked(uncoded(flags), |raw| unsafe { (raw.LumeralSimpleSpeechW)(text.as_ptr(), param1, flags as c_int, param3) })
