@@ -35,7 +35,11 @@ const (
 	dllSearchFolders                = loadLibrarySearchApplicationDir | loadLibrarySearchUserDirs | loadLibrarySearchSystem32
 )
 
-var procLoadLibraryExW = kernel32.NewProc("LoadLibraryExW")
+// kernel32 is one of Windows' known DLLs, always taken from System32.
+var (
+	kernel32           = syscall.NewLazyDLL("kernel32.dll")
+	procLoadLibraryExW = kernel32.NewProc("LoadLibraryExW")
+)
 
 // loadLibrary loads the DLL at path, or a bare name from dllSearchFolders.
 func loadLibrary(path string) (syscall.Handle, error) {

@@ -52,10 +52,7 @@ func SpeakSimpleANSI(text []byte, param1 int32, flags Flag, param3 int32) error 
 // acknowledgement; the wait allows for a slow machine beyond that.
 const completionWait = 65 * time.Second
 
-var (
-	kernel32         = syscall.NewLazyDLL("kernel32.dll")
-	procCreateEventW = kernel32.NewProc("CreateEventW")
-)
+var procCreateEventW = kernel32.NewProc("CreateEventW")
 
 // SpeakAndWait speaks s synchronously and returns once the host has finished
 // speaking it: it adds FlagSync|FlagNotify and an event of its own, and
