@@ -65,12 +65,15 @@ function declareExports(lib, SpeechRequest) {
     };
 }
 
-// The completion event of a synchronous speech request.
+// The completion event of a synchronous speech request, and the mutex that
+// guards the library's error cell (lib/error-cell.js).
 function declareKernel() {
     const k32 = koffi.load('kernel32.dll');
     const f = (name, result, args) => k32.func('__stdcall', name, result, args);
     return {
         CreateEventW: f('CreateEventW', 'void *', ['void *', 'int', 'int', 'const char16_t *']),
+        CreateMutexW: f('CreateMutexW', 'void *', ['void *', 'int', 'const char16_t *']),
+        ReleaseMutex: f('ReleaseMutex', 'int', ['void *']),
         WaitForSingleObject: f('WaitForSingleObject', 'uint32_t', ['void *', 'uint32_t']),
         CloseHandle: f('CloseHandle', 'int', ['void *']),
     };

@@ -24,6 +24,7 @@ package/README.md
 package/index.d.ts
 package/index.js
 package/lib/constants.js
+package/lib/error-cell.js
 package/lib/errors.js
 package/lib/native.js
 package/package.json
