@@ -7,11 +7,11 @@ const { load, libraryPath } = require('./lib/native');
 const { ErrorCode, Attribute, SpeechFlag } = require('./lib/constants');
 const errors = require('./lib/errors');
 const { withErrorCell } = require('./lib/error-cell');
+const { waitForEvent } = require('./lib/completion');
 
 const { errorFor, NotAcknowledgedError, NotPostedError, ...errorClasses } = errors;
 const dll = () => load().exports;
 
-const WaitObject0 = 0;
 // The library sets a completion event at the latest 60 s after the host's
 // acknowledgement; the binding waits a little longer before it gives up.
 const CompletionWaitMs = 65000;
@@ -214,17 +214,7 @@ function speakSync(text, options = {}) {
         kernel.CloseHandle(event);
         return Promise.reject(e);
     }
-    return new Promise((resolve, reject) => {
-        kernel.WaitForSingleObject.async(event, CompletionWaitMs, (err, status) => {
-            if (!err && status === WaitObject0) {
-                kernel.CloseHandle(event);
-                resolve();
-                return;
-            }
-            // The library may still set the event: it stays open.
-            reject(err || new Error(`the completion event was not set within ${CompletionWaitMs} ms`));
-        });
-    });
+    return waitForEvent(kernel, event, CompletionWaitMs);
 }
 
 function speakSimple(text, param1 = 0, flags = 0, param3 = 0) {

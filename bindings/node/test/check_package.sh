@@ -23,6 +23,7 @@ expected="package/LICENSE
 package/README.md
 package/index.d.ts
 package/index.js
+package/lib/completion.js
 package/lib/constants.js
 package/lib/error-cell.js
 package/lib/errors.js
