@@ -3,34 +3,55 @@
 // error cell for the whole process, which the binding marks before a call
 // and reads after it to tell a failure from an answer.
 
-const { describe, test } = require('node:test');
+const { describe, test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const path = require('node:path');
 const { Worker } = require('node:worker_threads');
 const lmr = require('..');
-const { failingCalls } = require('./support/failing-calls');
+const { Host } = require('./support/host');
+const { makeCalls } = require('./support/thread-calls');
 
 const packageDir = path.join(__dirname, '..');
-const Workers = 4;
 const RunMs = 3000;
 
-function failingCallsInWorker(ms) {
-    const worker = new Worker(path.join(__dirname, 'support', 'failing-calls.js'), { workerData: { packageDir, ms } });
+function makeCallsInWorker(kind, ms) {
+    const worker = new Worker(path.join(__dirname, 'support', 'thread-calls.js'), { workerData: { packageDir, kind, ms } });
     return new Promise((resolve, reject) => {
         worker.once('message', resolve);
         worker.once('error', reject);
     });
 }
 
-describe('without a host, from worker threads and the main thread at once', () => {
-    test('no failure is ever reported as an answer', async () => {
+// Runs the calls of `mainKind` on this thread and of each of `workerKinds`
+// on a worker thread of its own, all at once, and checks that every outcome
+// was the expected one.
+async function callAtOnce(mainKind, workerKinds) {
+    const workers = workerKinds.map((kind) => makeCallsInWorker(kind, RunMs));
+    const results = await Promise.all([makeCalls(lmr, mainKind, RunMs), ...workers]);
+    for (const { kind, made, wrong } of results) console.log(`${kind}: ${made} calls, ${wrong} wrong`);
+    for (const { kind, made, wrong, sample } of results) {
+        assert.ok(made > 100, `${kind}: only ${made} calls were made`);
+        assert.equal(wrong, 0, `${kind}: ${wrong} of ${made} calls came back wrong, for instance ${sample.join(', ')}`);
+    }
+}
+
+describe('from the main thread and worker threads at once', () => {
+    test('without a host, no failure is ever reported as an answer', async () => {
         assert.equal(lmr.isAlive(), false);
-        const workers = Array.from({ length: Workers }, () => failingCallsInWorker(RunMs));
-        const results = [failingCalls(lmr, RunMs), ...(await Promise.all(workers))];
-        const made = results.reduce((sum, r) => sum + r.made, 0);
-        const answers = results.reduce((sum, r) => sum + r.answers, 0);
-        console.log(`${made} failing calls on ${results.length} threads, ${answers} reported as answers`);
-        assert.ok(made > 1000 * Workers, `only ${made} calls were made`);
-        assert.equal(answers, 0, `failures reported as answers, for instance ${results.flatMap((r) => r.sample).join(', ')}`);
+        await callAtOnce('absent', ['absent', 'absent', 'absent', 'absent']);
+    });
+
+    describe('with the stand-in host', () => {
+        let host;
+        before(async () => {
+            host = await Host.start(['reply get-status 99 status=0x8000', 'reply get-status 98 words=-1']);
+        });
+        after(async () => {
+            assert.equal(await host.quit(), 0);
+        });
+
+        test('failing calls stay failures and answers of -1 stay answers', async () => {
+            await callAtOnce('failing', ['answering', 'failing', 'answering', 'failing']);
+        });
     });
 });
