@@ -1,4 +1,6 @@
-// Type declarations of the lmrmanip package.
+// Type declarations of the lmrmanip package. Every function may be called
+// from the main thread and from worker threads at once: a failure is never
+// returned as an answer (see the README, Threads).
 /// <reference types="node" />
 
 /** Last-error codes of LMRManip.dll. */
@@ -104,6 +106,21 @@ export declare function getStatus(id: number, value?: number): number;
 export declare function setStatus(id: number, first: number, second?: number): number;
 
 export declare function speak(text: string | AnsiBytes, options?: SpeechOptions): void;
+/**
+ * Speaks `text` synchronously. Rejects when the request fails, or with
+ * NotAcknowledgedError when no acknowledgement came within the reply
+ * time-out; resolves when the completion event is set. Waits without
+ * holding a thread (the event is tested every 10 ms), 65 s at most.
+ *
+ * The acknowledgement is awaited after the library has released its
+ * transaction lock, on the protocol's one reply event, shared by every
+ * client: another client's reply can be taken for this one's, and a
+ * genuine acknowledgement taken by another client is lost here (a
+ * NotAcknowledgedError for a speech the host has). The completion event
+ * follows the last synchronous speech of any client, or a stop, and is set
+ * at the latest 60 s after the acknowledgement: resolving does not prove
+ * that this text was spoken to the end.
+ */
 export declare function speakSync(text: string | AnsiBytes, options?: SpeechOptions): Promise<void>;
 export declare function speakSimple(text: string, param1?: number, flags?: number, param3?: number): void;
 export declare function speakSimpleAnsi(text: AnsiBytes, param1?: number, flags?: number, param3?: number): void;
