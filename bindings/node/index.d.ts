@@ -83,9 +83,13 @@ export interface ShortcutKey {
     key: number;
 }
 
-/** Where the DLL is loaded from: LMRMANIP_DLL, or win32-ia32/ or win32-x64/ in the package. */
+/** Where the DLL is loaded from: LMRMANIP_DLL, or win32-ia32/, win32-x64/ or win32-arm64/ in the package. */
 export declare function libraryPath(): string;
-/** The 22 exports as koffi functions, with the C signatures (loads the DLL). */
+/**
+ * The 22 exports as koffi functions, with the C signatures (loads the DLL).
+ * They take none of the package's locks: calls made through them beside
+ * the package's functions can leave a code that a package call reports.
+ */
 export declare function native(): Record<string, (...args: any[]) => any>;
 
 /** The raw cell: 101 after most calls through the binding, which sets it before each call that can fail. */
