@@ -19,20 +19,24 @@ case $(basename "$TOOL") in
         # the strings of the read-only data, where lld-link puts it.
         "$TOOL" --string-dump=.rdata "$DLL" | grep -Eq '^\[ *[0-9a-f]+\] LMRManip\.dll$' ||
             fail "export directory does not name LMRManip.dll"
-        # "Ordinal: N" then "Name: X" in each Export block; lld-link's empty
-        # slot at ordinal 0 has no name.
+        # "Ordinal: N" then "Name: X" in each Export block; an empty slot
+        # (ordinal 0 of LLVM 14's lld-link) has no name, and fails the
+        # comparison below as "(unnamed)".
         ACTUAL=$(echo "$DUMP" | sed -n '/^Export {/,/^}/p' |
-            awk '$1 == "Ordinal:" { ordinal = $2 } $1 == "Name:" && NF == 2 { print ordinal, $2 }' | sort -n)
+            awk '$1 == "Ordinal:" { ordinal = $2 } $1 == "Name:" { print ordinal, (NF == 2 ? $2 : "(unnamed)") }' |
+            sort -n)
         IMPORTS=$(echo "$DUMP" | sed -n '/^Import {/,/^}/s/^[[:space:]]*Name: //p' | tr 'A-Z' 'a-z' | sort -u)
         ;;
     *)
         DUMP=$("$TOOL" -p "$DLL")
         echo "$DUMP" | grep -q "file format $FORMAT\$" || fail "not a $FORMAT DLL"
         echo "$DUMP" | grep -Eq '^Name[[:space:]]+[0-9a-f]+ LMRManip\.dll$' || fail "export directory does not name LMRManip.dll"
-        # GNU ld starts the table at the lowest ordinal, 1; lld-link at 0, with an
-        # empty slot first. Either way each name must land at its ordinal.
+        # The table starts at the lowest ordinal, 1, as Microsoft's linker makes it
+        # for a .def that starts at @1: no empty slot 0 (which LLVM 14's lld-link
+        # left), in every build.
         BASE=$(echo "$DUMP" | sed -n 's/^Export Address Table -- Ordinal Base \([0-9]*\)$/\1/p')
         [ -n "$BASE" ] || fail "no ordinal base in the export directory"
+        [ "$BASE" = 1 ] || fail "the export table's ordinal base is $BASE, not 1"
         # "[   N] Name" lines of the name table: N is the ordinal minus the base.
         ACTUAL=$(echo "$DUMP" | sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' |
             sed -n 's/^[[:space:]]*\[ *\([0-9]*\)\] \(.*\)$/\1 \2/p' |
