@@ -43,7 +43,7 @@ else
     echo "build.sh: no clang, lld-link and LLVM tools: no ARM64 tree" >&2
     LMR_ARM64_BIN_ARG=
 fi
-configure "$BUILD_DIR" i686-w64-mingw32 -DLMR_REQUIRE_BINDINGS=ON -DLMR_OTHER_WIDTH_BIN="$X64_DIR/bin" $LMR_ARM64_BIN_ARG
+configure "$BUILD_DIR" i686-w64-mingw32 -DLMR_REQUIRE_BINDINGS=ON -DLMR_OTHER_WIDTH_BIN="$X64_DIR/bin" ${LMR_ARM64_BIN_ARG:+"$LMR_ARM64_BIN_ARG"}
 configure "$X64_DIR" x86_64-w64-mingw32 -DLMR_REQUIRE_BINDINGS=ON -DLMR_OTHER_WIDTH_BIN="$BUILD_DIR/bin"
 [ -z "$LMR_ARM64_BIN_ARG" ] || cmake --build "$ARM64_DIR" -j "$(nproc)"
 cmake --build "$BUILD_DIR" -j "$(nproc)"
