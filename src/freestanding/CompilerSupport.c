@@ -1,9 +1,8 @@
 /* What a C runtime gives the code that the compiler itself emits, for the
  * MSVC-style build, which links no runtime: clang calls memset and memcpy
  * for large initialisations and copies, probes the stack through __chkstk
- * before a frame of more than a page (x86, x64 and ARM64), and divides
- * 64-bit integers on x86 through __alldiv and __allrem (which an optimised
- * build may not need). Built with -fno-builtin, so that these loops are not
+ * before a frame of more than a page, and divides 64-bit integers on x86
+ * through __alldiv and __allrem (which an optimised build may not need). Built with -fno-builtin, so that these loops are not
  * turned back into calls to themselves. The MinGW build gets the same from
  * msvcrt.dll and libgcc. */
 #include <stddef.h>
