@@ -15,7 +15,8 @@
 #   scripts/release.sh [--reuse TREE] [--build-dir DIR] [--out DIR] [--allow-dirty]
 #
 #   --reuse TREE     take the built 32-bit tree TREE and 64-bit tree TREE/x64
-#                    as they are (for instance build/ after scripts/build.sh)
+#                    as they are (for instance build/ after scripts/build.sh),
+#                    when both and TREE's packages were built from this commit
 #   --build-dir DIR  build in DIR instead of build-release/ (emptied first)
 #   --out DIR        write the archive into DIR instead of dist/
 #   --allow-dirty    release a checkout with uncommitted changes, which is
@@ -108,6 +109,15 @@ else
 fi
 [ -f "$TREE/cmake_install.cmake" ] || missing "the 32-bit build tree $TREE"
 [ -f "$TREE/x64/cmake_install.cmake" ] || missing "the 64-bit build tree $TREE/x64"
+stop_if_missing
+# Each tree records the commit it was last built from, its packages too:
+# a tree of another commit would ship that commit's code under this one's name.
+COMMIT=$(git -C "$ROOT" rev-parse HEAD)
+for record in "$TREE/source-commit" "$TREE/x64/source-commit" "$TREE/packages/source-commit"; do
+    built=$(cat "$record" 2>/dev/null) || built=
+    [ "$built" = "$COMMIT" ] ||
+        missing "$record: built from ${built:-no recorded commit}, not from $COMMIT (build the trees again, scripts/build.sh)"
+done
 stop_if_missing
 
 WORK=$(mktemp -d)

@@ -39,6 +39,9 @@ fake_trees() {
     echo "file(INSTALL \"$1/\" DESTINATION \"\${CMAKE_INSTALL_PREFIX}\" USE_SOURCE_PERMISSIONS)" >"$FAKE/cmake_install.cmake"
     echo "# the other tree installs both widths here" >"$FAKE/x64/cmake_install.cmake"
     if [ -d "$TREE/packages" ]; then cp -R "$TREE/packages/." "$FAKE/packages/"; fi
+    for record in source-commit x64/source-commit packages/source-commit; do
+        git -C "$COPY" rev-parse HEAD >"$FAKE/$record"
+    done
 }
 # With the kit less the file $1.
 fake_trees_without() {
@@ -83,6 +86,15 @@ sed -i 's/^set(PACKAGE_VERSION ".*")/set(PACKAGE_VERSION "99.0.0")/' "$OUT/parti
 fake_trees "$OUT/partial"
 expect_refusal "with a tree of another version" "CMake package of version $VERSION"
 fake_trees "$OUT/kit"
+
+# Trees, or their packages, built from another commit (or never recorded).
+for record in source-commit x64/source-commit packages/source-commit; do
+    echo 0123456789abcdef0123456789abcdef01234567 >"$FAKE/$record"
+    expect_refusal "with $record of another commit" "$FAKE/$record: built from 0123456789abcdef"
+    rm "$FAKE/$record"
+    expect_refusal "without $record" "$FAKE/$record: built from no recorded commit"
+    fake_trees "$OUT/kit"
+done
 
 # Parts from the sources.
 for file in README.md LICENSE THIRD-PARTY-NOTICES.txt CHANGELOG.md BENCHMARKS.md bindings/go/README.md; do
