@@ -2,8 +2,8 @@
 # Makes the release archive, dist/LMRManip-<version>-windows.zip, and its
 # checksum file beside it. Builds both widths in Release mode in a fresh
 # folder (build-release/, without the tests), installs both into one tree,
-# adds the bindings' packages and their READMEs, the documentation, the
-# examples, the benchmarks, the licence and the notices of the runtime code
+# adds the archive's README (kit/README.md.in), the bindings' packages and
+# their READMEs, the documentation, the examples, the benchmarks, the licence and the notices of the runtime code
 # that the tools carry, the changelog and a SHA256SUMS of every other file,
 # and zips that tree.
 # One commit gives the same bytes each time: the binaries carry no link time,
@@ -131,9 +131,14 @@ for tree in "$TREE" "$TREE/x64"; do
     fi
 done
 
-for file in README.md LICENSE THIRD-PARTY-NOTICES.txt CHANGELOG.md BENCHMARKS.md; do
+for file in LICENSE THIRD-PARTY-NOTICES.txt CHANGELOG.md BENCHMARKS.md; do
     if [ -f "$ROOT/$file" ]; then cp "$ROOT/$file" "$STAGE/"; fi
 done
+# The archive's own README (the repository's is about the sources), with
+# the version and the commit it was made from.
+if [ -f "$ROOT/kit/README.md.in" ]; then
+    sed -e "s/@VERSION@/$VERSION/g" -e "s/@COMMIT@/$COMMIT/g" "$ROOT/kit/README.md.in" >"$STAGE/README.md"
+fi
 # The committed files only, so that nothing lying about in the checkout ships.
 git -C "$ROOT" ls-files -- docs examples | while IFS= read -r file; do
     if [ -f "$ROOT/$file" ]; then

@@ -79,10 +79,11 @@ diff "$OUT/listed" "$OUT/present" >&2 || fail "SHA256SUMS does not list exactly 
 } | sorted >"$OUT/expected"
 files_below "$U" >"$OUT/present"
 diff "$OUT/expected" "$OUT/present" >&2 || fail "the archive's files are not those expected (< expected, > present)"
-for file in $(git -C "$SRC" ls-files -- docs examples) README.md LICENSE THIRD-PARTY-NOTICES.txt CHANGELOG.md BENCHMARKS.md \
+for file in $(git -C "$SRC" ls-files -- docs examples) LICENSE THIRD-PARTY-NOTICES.txt CHANGELOG.md BENCHMARKS.md \
     $(cd "$SRC" && ls bindings/*/README.md); do
     cmp -s "$SRC/$file" "$U/$file" || fail "$file differs from the sources'"
 done
+sh "$HERE/kit_readme.sh" "$SRC" "$U" "$VERSION"
 grep -q 'Copyright (c) 2026 The LMRManip authors' "$U/LICENSE" || fail "LICENSE lacks its copyright line"
 
 # The files that both trees install (the header, the package) must be the
@@ -144,6 +145,15 @@ grep -qx "LMRManip_DIR:PATH=$U/lib/cmake/LMRManip" "$OUT/cmake-build/CMakeCache.
     fail "the examples found a package other than the archive's: $(grep LMRManip_DIR "$OUT/cmake-build/CMakeCache.txt")"
 cmake --build "$OUT/cmake-build" >"$OUT/cmake.log" 2>&1 || { cat "$OUT/cmake.log"; fail "the examples did not build"; }
 cp "$OUT/cmake-build/speak_and_stop.exe" "$OUT/cmake-build/dynamic_load.exe" "$CLIENTS/cmake/"
+# A cross toolchain that looks for packages only below its root, where
+# CMAKE_PREFIX_PATH finds nothing: LMRManip_DIR, as the README says, finds
+# the archive's package there.
+printf 'include("%s")\nset(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)\n' "$SRC/cmake/$toolchain.cmake" >"$OUT/root-only.cmake"
+cmake -S "$U/examples" -B "$OUT/cmake-root-only" -DCMAKE_TOOLCHAIN_FILE="$OUT/root-only.cmake" \
+    -DLMRManip_DIR="$U/lib/cmake/LMRManip" -DCMAKE_C_FLAGS="$STRICT" >"$OUT/cmake.log" 2>&1 ||
+    { cat "$OUT/cmake.log"; fail "the examples did not configure with LMRManip_DIR under a root-only toolchain"; }
+cmake --build "$OUT/cmake-root-only" >"$OUT/cmake.log" 2>&1 ||
+    { cat "$OUT/cmake.log"; fail "the examples did not build with LMRManip_DIR under a root-only toolchain"; }
 # The application with its own speech test (LMRManip::TestHost), in its
 # folder with the host and the DLL that the build copied there: the archive's.
 cp -R "$OUT/cmake-build/file_saved" "$CLIENTS/cmake/"

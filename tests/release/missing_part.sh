@@ -97,7 +97,7 @@ for record in source-commit x64/source-commit packages/source-commit; do
 done
 
 # Parts from the sources.
-for file in README.md LICENSE THIRD-PARTY-NOTICES.txt CHANGELOG.md BENCHMARKS.md bindings/go/README.md; do
+for file in kit/README.md.in LICENSE THIRD-PARTY-NOTICES.txt CHANGELOG.md BENCHMARKS.md bindings/go/README.md; do
     mv "$COPY/$file" "$OUT/moved"
     expect_refusal "without $file" "$file"
     mv "$OUT/moved" "$COPY/$file"
