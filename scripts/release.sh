@@ -150,6 +150,8 @@ done
 # the version and the commit it was made from.
 if [ -f "$ROOT/kit/README.md.in" ]; then
     sed -e "s/@VERSION@/$VERSION/g" -e "s/@COMMIT@/$COMMIT/g" "$ROOT/kit/README.md.in" >"$STAGE/README.md"
+else
+    missing "kit/README.md.in, the archive's README"
 fi
 # The committed files only, so that nothing lying about in the checkout ships.
 git -C "$ROOT" ls-files -- docs examples | while IFS= read -r file; do

@@ -18,7 +18,7 @@ grep -q "^# LMRManip $VERSION for Windows$" "$README" || fail "its title does no
 for entry in $(ls "$U"); do
     grep -q "\`$entry[/\`]" "$README" || fail "does not say what $entry is"
 done
-for repository_only in 'scripts/' 'build/' 'src/' 'tests/' 'The two commands' 'Making a release' 'test.sh' \
+for repository_only in 'scripts/' 'build/' 'src/' 'tests/' 'The two commands' 'test.sh' 'release.sh' \
     'dist/' 'ctest' 'wineprefix'; do
     ! grep -nF -- "$repository_only" "$README" >&2 || fail "names $repository_only, which the archive lacks (above)"
 done

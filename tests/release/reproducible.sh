@@ -2,9 +2,8 @@
 # Two runs of the release command on the same commit, each from an empty
 # build folder of its own, must give byte-identical archives. On a
 # difference, names the files inside that differ. The runs are made in a
-# copy of the sources, committed, where untracked files lie in the bindings'
-# folders, each where its package's files are taken from: none of them may
-# ship. A release build sets up no Wine prefix: it runs no test. --reuse of
+# clone of the sources, where untracked files lie in the bindings' folders,
+# each where its package's files are taken from: none of them may ship. A release build sets up no Wine prefix: it runs no test. --reuse of
 # the trees that the tests built, from the same sources, packs the same
 # bytes too; and --reuse of a tree built from another commit is refused.
 set -eu
@@ -16,21 +15,14 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 rm -rf "$OUT"
 mkdir -p "$OUT"
 
-# The files of the sources that git tracks, as they are (what the tests'
-# trees were built from), committed in a repository of their own; every run
-# takes the times of the sources' last commit.
+# A clone of the sources at their commit, with the files that git tracks as
+# they are in the sources (what the tests' trees were built from).
 COPY=$OUT/src
+git clone -q "$SRC" "$COPY"
+git -C "$COPY" checkout -q --detach "$(git -C "$SRC" rev-parse HEAD)"
 git -C "$SRC" ls-files | while IFS= read -r file; do
-    if [ -f "$SRC/$file" ]; then
-        mkdir -p "$COPY/$(dirname "$file")"
-        cp -p "$SRC/$file" "$COPY/$file"
-    fi
+    if [ -f "$SRC/$file" ]; then mkdir -p "$COPY/$(dirname "$file")" && cp -p "$SRC/$file" "$COPY/$file"; fi
 done
-git -C "$COPY" init -q
-git -C "$COPY" add -A
-git -C "$COPY" -c user.name=test -c user.email=test@localhost commit -qm sources
-SOURCE_DATE_EPOCH=$(git -C "$SRC" log -1 --format=%ct)
-export SOURCE_DATE_EPOCH
 
 # Untracked files that each binding's package step would take by their
 # name's pattern, written so that each would build.
@@ -50,7 +42,7 @@ echo "# $MARKER" >"$COPY/bindings/$MARKER.md"
 
 for run in a b; do
     mkdir -p "$OUT/build-$run"
-    "$COPY/scripts/release.sh" --build-dir "$OUT/build-$run" --out "$OUT/dist-$run" \
+    "$COPY/scripts/release.sh" --allow-dirty --build-dir "$OUT/build-$run" --out "$OUT/dist-$run" \
         >"$OUT/release-$run.log" 2>&1 || { cat "$OUT/release-$run.log"; fail "release run $run failed"; }
     for prefix in "$OUT/build-$run/wineprefix" "$OUT/build-$run/x64/wineprefix"; do
         [ ! -e "$prefix" ] || fail "release run $run made a Wine prefix, $prefix"
@@ -63,7 +55,7 @@ python3 "$HERE/untracked_absent.py" "$OUT/unpacked-a" "$MARKER"
 # A tree built from one commit is not released as another's.
 echo "# a later commit" >>"$COPY/CHANGELOG.md"
 git -C "$COPY" -c user.name=test -c user.email=test@localhost commit -qam later
-if "$COPY/scripts/release.sh" --reuse "$OUT/build-a" --out "$OUT/dist-stale" >"$OUT/release-stale.log" 2>&1; then
+if "$COPY/scripts/release.sh" --allow-dirty --reuse "$OUT/build-a" --out "$OUT/dist-stale" >"$OUT/release-stale.log" 2>&1; then
     fail "release --reuse packed a tree built from the commit before"
 fi
 grep -q "built from $(git -C "$COPY" rev-parse HEAD~1)" "$OUT/release-stale.log" ||
