@@ -58,6 +58,8 @@ fi
 mkdir -p "$BUILD_DIR"
 BUILD_DIR=$(cd "$BUILD_DIR" && pwd)
 "$ROOT/scripts/wine-prefix.sh" "$BUILD_DIR/wineprefix"
+# The prefix of the code page 932 cases (LMR_CP932_ENV in CMakeLists.txt).
+"$ROOT/scripts/wine-prefix.sh" "$BUILD_DIR/wineprefix-cp932"
 
 # Each binding fetches what its tests need beyond Debian's packages.
 for script in "$ROOT"/bindings/*/bootstrap.sh; do

@@ -125,7 +125,7 @@ if [ -f "$TREE/arm64/cmake_install.cmake" ]; then ARM64_TREE=$TREE/arm64; fi
 # a tree of another commit would ship that commit's code under this one's name.
 COMMIT=$(git -C "$ROOT" rev-parse HEAD)
 for record in "$TREE/source-commit" "$TREE/x64/source-commit" ${ARM64_TREE:+"$ARM64_TREE/source-commit"} \
-    "$TREE/packages/source-commit"; do
+    "$TREE/packages-source-commit"; do
     built=$(cat "$record" 2>/dev/null) || built=
     [ "$built" = "$COMMIT" ] ||
         missing "$record: built from ${built:-no recorded commit}, not from $COMMIT (build the trees again, scripts/build.sh)"

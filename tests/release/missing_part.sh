@@ -39,7 +39,7 @@ fake_trees() {
     echo "file(INSTALL \"$1/\" DESTINATION \"\${CMAKE_INSTALL_PREFIX}\" USE_SOURCE_PERMISSIONS)" >"$FAKE/cmake_install.cmake"
     echo "# the other tree installs both widths here" >"$FAKE/x64/cmake_install.cmake"
     if [ -d "$TREE/packages" ]; then cp -R "$TREE/packages/." "$FAKE/packages/"; fi
-    for record in source-commit x64/source-commit packages/source-commit; do
+    for record in source-commit x64/source-commit packages-source-commit; do
         git -C "$COPY" rev-parse HEAD >"$FAKE/$record"
     done
 }
@@ -88,7 +88,7 @@ expect_refusal "with a tree of another version" "CMake package of version $VERSI
 fake_trees "$OUT/kit"
 
 # Trees, or their packages, built from another commit (or never recorded).
-for record in source-commit x64/source-commit packages/source-commit; do
+for record in source-commit x64/source-commit packages-source-commit; do
     echo 0123456789abcdef0123456789abcdef01234567 >"$FAKE/$record"
     expect_refusal "with $record of another commit" "$FAKE/$record: built from 0123456789abcdef"
     rm "$FAKE/$record"
