@@ -20,7 +20,7 @@ BINDING_PACKAGES="golang-go rustc cargo libstd-rust-dev-windows mono-mcs nuget"
 RELEASE_PACKAGES="python3"
 
 need_packages() {
-    for p in cmake g++ libbenchmark-dev g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine64 wine32:i386 googletest clang-14 lld-14 llvm-14 libclang-rt-14-dev $BINDING_PACKAGES $RELEASE_PACKAGES; do
+    for p in cmake g++ libbenchmark-dev g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine64 wine32:i386 googletest clang-14 lld-14 lld-16 llvm-14 libclang-rt-14-dev $BINDING_PACKAGES $RELEASE_PACKAGES; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || return 0
     done
     return 1
@@ -33,7 +33,7 @@ if need_packages; then
     $SUDO apt-get update -q
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends \
         cmake make g++ libbenchmark-dev g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine64 wine32:i386 googletest \
-        clang-14 lld-14 llvm-14 libclang-rt-14-dev $BINDING_PACKAGES $RELEASE_PACKAGES
+        clang-14 lld-14 lld-16 llvm-14 libclang-rt-14-dev $BINDING_PACKAGES $RELEASE_PACKAGES
 fi
 
 # npm packs the Node binding, and fetches the Windows runtimes of the
