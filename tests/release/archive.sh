@@ -198,23 +198,24 @@ MSVC=$SRC/tests/kit/msvc
 # is an ARM64 project where the tree holds no arm64/.
 if [ -n "$ARM64_TREE" ]; then
     project=$SRC/tests/kit/msvc/test_host_project
-    configure_package_user() {  # build folder, prefix, options
-        dir=$OUT/$1 prefix=$2
+    configure_package_user() {  # prefix, build folder, options
+        package_prefix=$1 package_build=$OUT/$2
         shift 2
-        cmake -S "$project" -B "$dir" -DCMAKE_PREFIX_PATH="$prefix" "$@" >"$dir.log" 2>&1
+        cmake -S "$project" -B "$package_build" -DCMAKE_PREFIX_PATH="$package_prefix" "$@" >"$package_build.log" 2>&1
     }
     for case in "arm64-toolchain -DCMAKE_TOOLCHAIN_FILE=$SRC/cmake/aarch64-pc-windows-msvc.cmake" \
         "arm64-platform -DCMAKE_TOOLCHAIN_FILE=$SRC/cmake/x86_64-pc-windows-msvc.cmake -DCMAKE_VS_PLATFORM_NAME=ARM64"; do
         # shellcheck disable=SC2086  # the case's folder and options
-        configure_package_user $case "$U" || { cat "$OUT/${case%% *}.log"; fail "${case%% *}: not configured"; }
+        configure_package_user "$U" $case || { cat "$OUT/${case%% *}.log"; fail "${case%% *}: not configured"; }
         printf '%s\n' "$U/arm64/lib/LMRManip.lib" "$U/arm64/lib/LMRTestHost.lib" | diff - "$OUT/${case%% *}/linked.txt" ||
             fail "${case%% *}: an ARM64 project was given other libraries than arm64/lib's"
     done
     refused() {  # build folder, prefix, the words of the message, options
-        dir=$1 prefix=$2 words=$3
+        refused_case=$1 refused_prefix=$2 words=$3
         shift 3
-        if configure_package_user "$dir" "$prefix" "$@"; then fail "$dir: the package was found"; fi
-        tr -s ' \n' '  ' <"$OUT/$dir.log" | grep -qF "$words" || { cat "$OUT/$dir.log"; fail "$dir: not told why"; }
+        if configure_package_user "$refused_prefix" "$refused_case" "$@"; then fail "$refused_case: the package was found"; fi
+        tr -s ' \n' '  ' <"$OUT/$refused_case.log" | grep -qF "$words" ||
+            { cat "$OUT/$refused_case.log"; fail "$refused_case: not told why"; }
     }
     refused arm32-platform "$U" "no build for 32-bit ARM" \
         -DCMAKE_TOOLCHAIN_FILE="$SRC/cmake/i686-pc-windows-msvc.cmake" -DCMAKE_VS_PLATFORM_NAME=ARM
