@@ -34,6 +34,8 @@ MACHINES = {
     "runtimes/win-x86/native/LMRManip.dll": 0x014C,
     "runtimes/win-x64/native/LMRManip.dll": 0x8664,
 }
+# Carried when the build has the ARM64 tree (the list then names it).
+ARM64 = "runtimes/win-arm64/native/LMRManip.dll"
 NS = "{http://schemas.microsoft.com/packaging/2013/05/nuspec.xsd}"
 failures = []
 
@@ -74,7 +76,7 @@ def cli_flags(data):
     return None
 
 
-def install_with(nuget, package, version):
+def install_with(nuget, package, version, expected):
     with tempfile.TemporaryDirectory() as folder:
         run = subprocess.run([nuget, "install", "LMRManip", "-Version", version, "-Source",
                               os.path.dirname(os.path.abspath(package)), "-OutputDirectory", folder,
@@ -82,15 +84,19 @@ def install_with(nuget, package, version):
                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=300)
         check(run.returncode == 0, "nuget install: " + run.stdout.decode(errors="replace").strip().splitlines()[-1])
         installed = os.path.join(folder, "LMRManip." + version)
-        for name in sorted(EXPECTED - {"[Content_Types].xml", "_rels/.rels", "LMRManip.nuspec"}):
+        for name in sorted(expected - {"[Content_Types].xml", "_rels/.rels", "LMRManip.nuspec"}):
             check(os.path.isfile(os.path.join(installed, name)), "installed " + name)
 
 
 def main(package, version, listing, nuget=None):
+    expected, machines = set(EXPECTED), dict(MACHINES)
+    if ARM64 in pack_nupkg.read_list(listing):
+        expected.add(ARM64)
+        machines[ARM64] = 0xAA64
     check(os.path.basename(package) == "LMRManip.%s.nupkg" % version, "file name carries the version")
     with zipfile.ZipFile(package) as archive:
         names = archive.namelist()
-        check(set(names) == EXPECTED, "entries: " + ", ".join(sorted(set(names) ^ EXPECTED) or ["as expected"]))
+        check(set(names) == expected, "entries: " + ", ".join(sorted(set(names) ^ expected) or ["as expected"]))
         check(names == sorted(names), "entries sorted")
         check(all(info.date_time == (1980, 1, 1, 0, 0, 0) for info in archive.infolist()), "fixed timestamps")
         nuspec = ElementTree.fromstring(archive.read("LMRManip.nuspec"))
@@ -101,9 +107,9 @@ def main(package, version, listing, nuget=None):
         check(field("license") == "MIT" and meta.find(NS + "license").get("type") == "expression", "licence")
         check(field("readme") == "README.md", "readme named")
         check(len(field("description")) > 20, "description")
-        for name, expected in sorted(MACHINES.items()):
+        for name, code in sorted(machines.items()):
             data = archive.read(name)
-            check(machine(data) == expected, "%s machine 0x%04x" % (name, machine(data) or 0))
+            check(machine(data) == code, "%s machine 0x%04x" % (name, machine(data) or 0))
             check(cli_flags(data) is None, name + " is native")
         # IL only (bit 0) and not 32-bit required (bit 1): each assembly serves both widths.
         for name in ("LMRManip.Net.dll", "LMRManip.Testing.dll"):
@@ -118,7 +124,7 @@ def main(package, version, listing, nuget=None):
         pack_nupkg.pack(again, pack_nupkg.read_list(listing))
         check(open(again, "rb").read() == open(package, "rb").read(), "packing again gives the same bytes")
     if nuget:
-        install_with(nuget, package, version)
+        install_with(nuget, package, version, expected)
     print("package check: %d failed" % len(failures))
     return 1 if failures else 0
 
