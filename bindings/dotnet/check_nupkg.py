@@ -58,22 +58,49 @@ def machine(data):
     return struct.unpack_from("<H", data, pe + 4)[0] if pe is not None else None
 
 
-def cli_flags(data):
-    """The CLI header's flags of a managed assembly, None for a native file."""
+def file_offset(data, rva):
+    """Where in the file an address of the loaded image lies; None outside every section."""
     pe = pe_header(data)
     optional = pe + 24
-    magic = struct.unpack_from("<H", data, optional)[0]
-    directories = optional + (96 if magic == 0x10B else 112)
-    rva = struct.unpack_from("<I", data, directories + 14 * 8)[0]
-    if not rva:
-        return None
     sections = struct.unpack_from("<H", data, pe + 6)[0]
     table = optional + struct.unpack_from("<H", data, pe + 20)[0]
     for i in range(sections):
         size, address, raw_size, raw = struct.unpack_from("<IIII", data, table + i * 40 + 8)
         if address <= rva < address + max(size, raw_size):
-            return struct.unpack_from("<I", data, rva - address + raw + 16)[0]
+            return rva - address + raw
     return None
+
+
+def cli_header(data):
+    """The file offset of a managed assembly's CLI header, None for a native file."""
+    pe = pe_header(data)
+    optional = pe + 24
+    magic = struct.unpack_from("<H", data, optional)[0]
+    directories = optional + (96 if magic == 0x10B else 112)
+    rva = struct.unpack_from("<I", data, directories + 14 * 8)[0]
+    return file_offset(data, rva) if rva else None
+
+
+def cli_flags(data):
+    """The CLI header's flags of a managed assembly, None for a native file."""
+    header = cli_header(data)
+    return None if header is None else struct.unpack_from("<I", data, header + 16)[0]
+
+
+def metadata_strings(data):
+    """The names in a managed assembly's #Strings heap: its types, members
+    and the assemblies it references."""
+    root = file_offset(data, struct.unpack_from("<I", data, cli_header(data) + 8)[0])
+    version_length = struct.unpack_from("<I", data, root + 12)[0]
+    streams = struct.unpack_from("<H", data, root + 16 + version_length + 2)[0]
+    at = root + 16 + version_length + 4
+    for _ in range(streams):
+        offset, size = struct.unpack_from("<II", data, at)
+        name = data[at + 8:data.index(b"\0", at + 8)]
+        at += 8 + (len(name) + 4) // 4 * 4
+        if name == b"#Strings":
+            return set(data[root + offset:root + offset + size].decode("utf-8", "replace").split("\0"))
+    return set()
 
 
 def install_with(nuget, package, version, expected):
@@ -117,6 +144,11 @@ def main(package, version, listing, nuget=None):
             flags = cli_flags(managed)
             check(machine(managed) == 0x014C and flags is not None and flags & 1 and not flags & 2,
                   name + " is AnyCPU IL")
+            # A netstandard2.0 assembly binds to netstandard alone; one built
+            # against a .NET Framework profile names mscorlib and System.Core
+            # ("System" is also a namespace, so it tells nothing here).
+            names = metadata_strings(managed) & {"netstandard", "mscorlib", "System.Core"}
+            check(names == {"netstandard"}, name + " references netstandard only: " + ", ".join(sorted(names)))
         targets = archive.read("build/LMRManip.targets").decode()
         check("win-x86" in targets and "win-x64" in targets, ".targets copies both widths")
     with tempfile.TemporaryDirectory() as folder:
