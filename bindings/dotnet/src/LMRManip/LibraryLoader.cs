@@ -72,9 +72,11 @@ namespace LMRManip
             }
         }
 
-        /// <summary>The process's architecture. RuntimeInformation is missing
-        /// on .NET Framework before 4.7.1, which runs only x86 and x64
-        /// processes: there the pointer size tells them apart.</summary>
+        /// <summary>The process's architecture, from RuntimeInformation,
+        /// looked up by name so that the mcs build of these sources (against
+        /// Mono's mscorlib) binds on .NET Core too, where the type lives in
+        /// its own assembly. .NET Framework before 4.7.1 lacks it; it runs
+        /// x86 and x64 processes only, which the pointer size tells apart.</summary>
         internal static string ProcessArchitecture()
         {
             Type info = Type.GetType("System.Runtime.InteropServices.RuntimeInformation, "
