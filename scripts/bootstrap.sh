@@ -3,7 +3,7 @@
 # private Wine prefix. Safe to run again: every step checks before it acts.
 # With LMR_BUILD_ONLY=1 (a build without the tests, as the release's) it
 # stops once the packages are there and the .NET SDK, which builds the NuGet
-# package's assemblies, is ready in the tree's Wine prefix: no locale and
+# package's assemblies, is ready: no locale, no Wine prefix in the tree and
 # none of the runtimes that only the bindings' tests run on.
 set -eu
 
@@ -45,10 +45,8 @@ if ! command -v npm >/dev/null 2>&1; then
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends nodejs npm
 fi
 if [ "${LMR_BUILD_ONLY:-}" = 1 ]; then
-    # The NuGet package's assemblies are compiled by the .NET SDK under Wine.
-    mkdir -p "$BUILD_DIR"
-    BUILD_DIR=$(cd "$BUILD_DIR" && pwd)
-    "$ROOT/scripts/wine-prefix.sh" "$BUILD_DIR/wineprefix"
+    # The NuGet package's assemblies are compiled by the .NET SDK under Wine,
+    # in the SDK's own prefix beside it.
     sh "$ROOT/bindings/dotnet/bootstrap.sh" "$BUILD_DIR"
     exit 0
 fi

@@ -5,7 +5,8 @@
 # test harness only; the SDK also compiles the package's netstandard2.0
 # assemblies. Cached under build/tools/dotnet of the checkout, so every tree
 # shares one download. Usage: bootstrap.sh TREE, whose Wine prefix
-# (TREE/wineprefix) is made ready for the SDK.
+# (TREE/wineprefix, made by scripts/wine-prefix.sh first) is made ready for
+# the SDK's tests.
 set -eu
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 TOOLS=$ROOT/build/tools/dotnet
@@ -38,10 +39,22 @@ fi
 
 # An unhandled exception in a prefix with a crash debugger set starts
 # winedbg, which waits for ever: the SDK's tools then hang instead of failing.
-export WINEPREFIX="$(cd "$1" && pwd)/wineprefix" WINEDEBUG=-all
-if [ ! -f "$WINEPREFIX/.lmrmanip-no-aedebug" ]; then
-    wine reg delete 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /f >/dev/null 2>&1 || true
-    touch "$WINEPREFIX/.lmrmanip-no-aedebug"
+no_crash_debugger() {
+    if [ ! -f "$1/.lmrmanip-no-aedebug" ]; then
+        WINEPREFIX=$1 wine reg delete 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /f \
+            >/dev/null 2>&1 || true
+        touch "$1/.lmrmanip-no-aedebug"
+    fi
+}
+export WINEDEBUG=-all
+# The SDK compiles the package's assemblies in a prefix of its own, kept with
+# it, so that a build without the tests sets up no prefix in its tree; the
+# tests run the SDK in the tree's prefix, where their host runs.
+SDK_PREFIX=$TOOLS/sdk-prefix
+"$ROOT/scripts/wine-prefix.sh" "$SDK_PREFIX"
+no_crash_debugger "$SDK_PREFIX"
+if [ "${LMR_BUILD_ONLY:-}" != 1 ]; then
+    no_crash_debugger "$(cd "$1" && pwd)/wineprefix"
 fi
 # The SDK's first run unpacks its offline package archive into
 # sdk/NuGetFallbackFolder (the framework and NETStandard.Library packages),
@@ -53,7 +66,7 @@ if [ ! -f "$SDK/sdk/NuGetFallbackFolder/2.2.104.dotnetSentinel" ]; then
     printf '%s\n' '<Project Sdk="Microsoft.NET.Sdk"><PropertyGroup><TargetFramework>netstandard2.0</TargetFramework></PropertyGroup></Project>' \
         >"$scratch/first.csproj"
     printf '%s\n' '<configuration><packageSources><clear /></packageSources></configuration>' >"$scratch/nuget.config"
-    (cd "$scratch" && DOTNET_CLI_TELEMETRY_OPTOUT=1 MSBUILDDISABLENODEREUSE=1 \
+    (cd "$scratch" && WINEPREFIX=$SDK_PREFIX DOTNET_CLI_TELEMETRY_OPTOUT=1 MSBUILDDISABLENODEREUSE=1 \
         wine "$SDK/dotnet.exe" restore first.csproj </dev/null >/dev/null)
     rm -rf "$scratch"
     [ -f "$SDK/sdk/NuGetFallbackFolder/2.2.104.dotnetSentinel" ] || { echo "the .NET SDK's first run did not complete" >&2; exit 1; }
