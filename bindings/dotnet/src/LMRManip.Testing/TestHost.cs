@@ -421,9 +421,10 @@ namespace LMRManip.Testing
 
         private void ReadReports(StreamReader stream)
         {
+            // An empty line is a report too (of kind Other), so that indices agree with
+            // the C helper's.
             ReadLines(stream, line =>
             {
-                if (line.Length == 0) return;
                 var report = new Report(line, reports.Count);
                 reports.Add(report);
                 if (report.Kind == ReportKind.Applied || report.Kind == ReportKind.Error) answers.Add(report.Index);
@@ -446,8 +447,9 @@ namespace LMRManip.Testing
         {
             try
             {
+                var pending = new StringBuilder();
                 string line;
-                while ((line = stream.ReadLine()) != null)
+                while ((line = ReportLines.Next(stream, pending)) != null)
                 {
                     lock (gate)
                     {
