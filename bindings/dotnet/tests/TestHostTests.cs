@@ -297,6 +297,56 @@ namespace LMRManip.Tests
             }
         }
 
+        // "--hold-host FILE": starts a host, writes its process id to FILE, and waits to be killed.
+        internal static int HoldHost(string pidFile)
+        {
+            TestHost host = Started();
+            File.WriteAllText(pidFile + ".part", host.Reports[0].Pid.ToString());
+            File.Move(pidFile + ".part", pidFile);
+            Thread.Sleep(120000);
+            return 1;
+        }
+
+        [Test]
+        public static void AHostEndsWithTheTestThatStartedIt()
+        {
+            string program = typeof(TestHostTests).Assembly.Location;
+            string pidFile = Path.Combine(Fixture.ScratchDir, "held-host.pid");
+            Directory.CreateDirectory(Fixture.ScratchDir);
+            File.Delete(pidFile);
+            Process host = null;
+            try
+            {
+                using (Process test = DotnetChild.Start(program, "--hold-host \"" + pidFile + "\"", Path.GetDirectoryName(program)))
+                {
+                    var clock = Stopwatch.StartNew();
+                    while (!File.Exists(pidFile) && !test.HasExited && clock.ElapsedMilliseconds < 60000) Thread.Sleep(50);
+                    bool started = File.Exists(pidFile);
+                    if (started)
+                    {
+                        host = Process.GetProcessById(int.Parse(File.ReadAllText(pidFile)));
+                        // Opened while it runs, so that its end can be waited for.
+                        Check.True(!host.SafeHandle.IsInvalid, "the host's process opened");
+                    }
+                    if (!test.HasExited) test.Kill();
+                    Check.True(test.WaitForExit(10000), "the test was killed");
+                    // Read only now: a host that outlives the test may hold its output open.
+                    if (!started) throw new CheckFailed("the test started no host: " + test.StandardError.ReadToEnd());
+                }
+                var sinceKill = Stopwatch.StartNew();
+                Check.True(host.WaitForExit(5000), "the host ended with its test");
+                Console.WriteLine("  the host ended " + sinceKill.ElapsedMilliseconds + " ms after its test");
+            }
+            finally
+            {
+                // Left behind, it would refuse every later host.
+                if (host != null && !host.HasExited) host.Kill();
+                if (host != null) host.Dispose();
+            }
+            using (TestHost next = Started())
+                next.Stop();
+        }
+
         [Test]
         public static void ASecondHostIsRefusedAndTheFirstRunsOn()
         {

@@ -66,29 +66,18 @@ namespace LMRManip.Testing
             return null;
         }
 
-        /// <summary>Starts <c>path --json -e LINE...</c>.</summary>
-        internal static Process Start(string path, IList<string> script)
+        /// <summary>Starts <c>path --json -e LINE...</c>, tied to this process.</summary>
+        internal static HostChild Start(string path, IList<string> script)
         {
-            var arguments = new StringBuilder("--json");
-            foreach (string line in script) arguments.Append(" -e ").Append(Quoted(line));
-            var info = new ProcessStartInfo(path, arguments.ToString())
-            {
-                UseShellExecute = false,
-                RedirectStandardInput = true,
-                RedirectStandardOutput = true,
-                RedirectStandardError = true,
-                CreateNoWindow = true,
-                StandardOutputEncoding = Encoding.UTF8,
-                StandardErrorEncoding = Encoding.UTF8,
-            };
+            var commandLine = new StringBuilder(Quoted(path)).Append(" --json");
+            foreach (string line in script) commandLine.Append(" -e ").Append(Quoted(line));
             try
             {
-                return Process.Start(info);
+                return HostChild.Start(commandLine.ToString());
             }
             catch (Win32Exception e)
             {
-                throw new TestHostException(TestHostResult.CannotStart,
-                    "cannot start the host (error " + e.NativeErrorCode + ": " + e.Message + ")");
+                throw new TestHostException(TestHostResult.CannotStart, "cannot start the host: " + e.Message);
             }
         }
 

@@ -2,7 +2,6 @@ using System;
 using System.Collections.Generic;
 using System.Diagnostics;
 using System.IO;
-using System.Runtime.InteropServices;
 using System.Text;
 using System.Threading;
 using System.Threading.Tasks;
@@ -52,7 +51,7 @@ namespace LMRManip.Testing
 
         private string hostPath;
         private bool started;
-        private Process process;
+        private HostChild child;
         private StreamWriter input;
 
         /// <summary>A host to be started with these script lines (more may be added
@@ -103,13 +102,13 @@ namespace LMRManip.Testing
         {
             if (started) throw Invalid("this test host was started already");
             string path = HostLaunch.Find(hostPath);
-            process = HostLaunch.Start(path, script);
+            child = HostLaunch.Start(path, script);
             started = true;
-            input = new StreamWriter(process.StandardInput.BaseStream, new UTF8Encoding(false)) { AutoFlush = true };
+            input = new StreamWriter(child.Input, new UTF8Encoding(false)) { AutoFlush = true };
             readersOpen = 2;
             StartThread(WriteLines, "lmrhost input");
-            StartThread(() => ReadReports(process.StandardOutput), "lmrhost reports");
-            StartThread(() => ReadErrors(process.StandardError), "lmrhost errors");
+            StartThread(() => ReadReports(child.Output), "lmrhost reports");
+            StartThread(() => ReadErrors(child.Errors), "lmrhost errors");
             StartThread(WatchEnd, "lmrhost end");
 
             var clock = Stopwatch.StartNew();
@@ -241,7 +240,7 @@ namespace LMRManip.Testing
             if (!Ended())
             {
                 lock (gate) Queue("quit");
-                if (!process.WaitForExit(Math.Max(timeoutMs, 0))) Terminate();
+                if (!child.WaitForExit(timeoutMs)) Terminate();
             }
             WaitForEnd(DrainMostMs + 5000);
             lock (gate)
@@ -265,7 +264,7 @@ namespace LMRManip.Testing
         /// <summary>Stops the host if it runs (as <see cref="Stop"/>, never throwing).</summary>
         public void Dispose()
         {
-            if (process == null) return;
+            if (child == null) return;
             try
             {
                 bool running;
@@ -277,7 +276,7 @@ namespace LMRManip.Testing
             {
             }
             WaitForEnd(DrainMostMs + 5000);
-            process.Dispose();
+            child.Dispose();
         }
 
         // ---- Waits -----------------------------------------------------------
@@ -478,8 +477,8 @@ namespace LMRManip.Testing
             int code;
             try
             {
-                process.WaitForExit();
-                code = process.ExitCode;
+                child.WaitForExit(Timeout.Infinite);
+                code = child.ExitCode;
             }
             catch (InvalidOperationException)
             {
@@ -523,22 +522,14 @@ namespace LMRManip.Testing
             }
         }
 
-        [DllImport("kernel32.dll", SetLastError = true)]
-        private static extern bool TerminateProcess(IntPtr process, uint exitCode);
-
-        // With exit code 255, as the C test-host library: Process.Kill's -1 would
-        // read as "still running" in ExitCode.
+        // With exit code 255, as the C test-host library.
         private void Terminate()
         {
             try
             {
-                if (!TerminateProcess(process.Handle, TerminatedExitCode)) process.Kill();
-                process.WaitForExit(5000);
+                if (child.Terminate(TerminatedExitCode)) child.WaitForExit(5000);
             }
-            catch (InvalidOperationException)
-            {
-            }
-            catch (System.ComponentModel.Win32Exception)
+            catch (ObjectDisposedException)
             {
             }
             lock (gate) forced = true;

@@ -12,7 +12,8 @@ namespace LMRManip.Testing.Support
     /// <summary>Runs another .NET program on the runtime that runs this one.</summary>
     public static class DotnetChild
     {
-        public static ChildResult Run(string assembly, string arguments, string workingDirectory, int timeoutMs = 60000)
+        /// <summary>Starts it, its output and errors redirected.</summary>
+        public static Process Start(string assembly, string arguments, string workingDirectory)
         {
             string runtime = Process.GetCurrentProcess().MainModule.FileName;
             var info = new ProcessStartInfo(runtime, "\"" + assembly + "\" " + arguments)
@@ -23,7 +24,12 @@ namespace LMRManip.Testing.Support
                 WorkingDirectory = workingDirectory,
                 CreateNoWindow = true,
             };
-            using (Process child = Process.Start(info))
+            return Process.Start(info);
+        }
+
+        public static ChildResult Run(string assembly, string arguments, string workingDirectory, int timeoutMs = 60000)
+        {
+            using (Process child = Start(assembly, arguments, workingDirectory))
             {
                 var output = child.StandardOutput.ReadToEndAsync();
                 var errors = child.StandardError.ReadToEndAsync();
