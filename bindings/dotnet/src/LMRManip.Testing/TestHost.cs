@@ -13,7 +13,9 @@ namespace LMRManip.Testing
     /// lines, every report it writes read on a background thread into a list that
     /// only grows, bounded waits for the report a test expects, further script
     /// lines while it runs, and a clean stop. It uses no test framework: failures
-    /// are <see cref="TestHostException"/>s whose message names the cause.
+    /// are <see cref="TestHostException"/>s whose message names the cause. The
+    /// host never outlives the process that started it, however that process
+    /// ends: it runs in a job object that Windows ends with it.
     /// </summary>
     /// <remarks>
     /// One host runs in a Windows session (or a Wine prefix) at a time, so a

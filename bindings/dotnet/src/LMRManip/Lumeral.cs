@@ -60,6 +60,8 @@ namespace LMRManip
         /// <exception cref="ArgumentNullException"><paramref name="text"/> is null.</exception>
         /// <exception cref="ArgumentException"><paramref name="text"/> holds a NUL character.</exception>
         /// <exception cref="LumeralException">The host is absent, busy or did not acknowledge.</exception>
+        /// <remarks>Synchronous: another client's reply can stand for the acknowledgement,
+        /// or take it away (see <see cref="SpeechOptions.Synchronous"/>).</remarks>
         public static void Speak(string text, SpeechOptions options = null)
         {
             CheckText(text);
@@ -73,6 +75,8 @@ namespace LMRManip
         /// <param name="text">The text.</param>
         /// <param name="options">Pauses, synchronous, parameters; null for the defaults.</param>
         /// <returns>True when the request was placed.</returns>
+        /// <remarks>Synchronous: another client's reply can stand for the acknowledgement,
+        /// or take it away (see <see cref="SpeechOptions.Synchronous"/>).</remarks>
         public static bool TrySpeak(string text, SpeechOptions options = null)
         {
             CheckText(text);
@@ -85,6 +89,8 @@ namespace LMRManip
         /// <param name="options">Pauses, synchronous, parameters; null for the defaults.</param>
         /// <exception cref="ArgumentNullException"><paramref name="text"/> is null.</exception>
         /// <exception cref="LumeralException">The host is absent, busy or did not acknowledge.</exception>
+        /// <remarks>Synchronous: another client's reply can stand for the acknowledgement,
+        /// or take it away (see <see cref="SpeechOptions.Synchronous"/>).</remarks>
         public static void SpeakAnsi(byte[] text, SpeechOptions options = null)
         {
             if (text == null) throw new ArgumentNullException("text");
@@ -105,6 +111,16 @@ namespace LMRManip
         /// <returns>A task that completes when the speech has finished.</returns>
         /// <exception cref="ArgumentNullException"><paramref name="text"/> is null.</exception>
         /// <exception cref="LumeralException">The host is absent, busy or did not acknowledge.</exception>
+        /// <remarks>The acknowledgement is awaited on the protocol's one reply
+        /// event, which every client shares, after the host's lock has been released (so
+        /// that other clients may place requests meanwhile). Another client's reply in
+        /// that time is taken for the acknowledgement, and another client can reset or
+        /// take a genuine one: success says that some reply came within
+        /// <see cref="Lumeral.ReplyTimeoutMs"/>, not that the host took this request, and a
+        /// failure may be a lost acknowledgement of a request the host did take. Within
+        /// one process the binding runs its calls one at a time, so only other processes
+        /// interfere this way. The completion comes from the host's finished event, which
+        /// follows the last synchronous request of any client.</remarks>
         public static Task SpeakToEndAsync(string text, SpeechOptions options = null)
         {
             CheckText(text);
@@ -139,6 +155,8 @@ namespace LMRManip
         /// <param name="param3">Third speech parameter.</param>
         /// <exception cref="ArgumentNullException"><paramref name="text"/> is null.</exception>
         /// <exception cref="LumeralException">The host is absent, busy or did not acknowledge.</exception>
+        /// <remarks>With <see cref="SpeechFlags.Sync"/>: another client's reply can stand for the acknowledgement,
+        /// or take it away (see <see cref="SpeechOptions.Synchronous"/>).</remarks>
         public static void SpeakSimple(string text, int param1 = 0, SpeechFlags flags = SpeechFlags.None,
                                        int param3 = 0)
         {
@@ -159,6 +177,8 @@ namespace LMRManip
         /// <exception cref="ArgumentException"><paramref name="text"/> holds a NUL character,
         /// or a character with no form of its own in the thread's code page.</exception>
         /// <exception cref="LumeralException">The host is absent, busy or did not acknowledge.</exception>
+        /// <remarks>With <see cref="SpeechFlags.Sync"/>: another client's reply can stand for the acknowledgement,
+        /// or take it away (see <see cref="SpeechOptions.Synchronous"/>).</remarks>
         public static void SpeakSimpleAnsi(string text, int param1 = 0, SpeechFlags flags = SpeechFlags.None,
                                            int param3 = 0)
         {
