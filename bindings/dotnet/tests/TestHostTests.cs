@@ -1,4 +1,5 @@
 using System;
+using System.Collections.Generic;
 using System.Diagnostics;
 using System.IO;
 using System.Runtime.InteropServices;
@@ -345,6 +346,49 @@ namespace LMRManip.Tests
             }
             using (TestHost next = Started())
                 next.Stop();
+        }
+
+        private const string FoundPrefix = "found ";
+
+        // "--find-host": where TestHost finds the host, with this process's PATH and current directory.
+        internal static int FindHost()
+        {
+            try
+            {
+                Console.WriteLine(FoundPrefix + HostLaunch.Find(null));
+            }
+            catch (TestHostException e)
+            {
+                Console.WriteLine(e.Result + ": " + e.Message);
+            }
+            return 0;
+        }
+
+        [Test]
+        public static void TheHostIsFoundInAbsolutePathFoldersOnlyNeverTheCurrentDirectory()
+        {
+            // Any file of the name will do: the search looks for the name.
+            string planted = Path.Combine(Fixture.ScratchDir, "planted");
+            Directory.CreateDirectory(planted);
+            File.WriteAllText(Path.Combine(planted, "lmrhost.exe"), "");
+            string program = typeof(TestHostTests).Assembly.Location;
+            string system = Environment.SystemDirectory;
+            var cases = new[]
+            {
+                new { Path = ".;" + system, Found = "" },
+                new { Path = "..\\planted;" + system, Found = "" },
+                new { Path = system + ";\"" + planted + "\"", Found = Path.Combine(planted, "lmrhost.exe") },
+            };
+            foreach (var c in cases)
+            {
+                ChildResult result = DotnetChild.Run(program, "--find-host", planted, 60000,
+                                                     new Dictionary<string, string> { { "PATH", c.Path } });
+                string said = result.Output.Trim();
+                if (c.Found.Length == 0)
+                    Check.Contains("HostNotFound: ", said, "PATH " + c.Path + " in the planted folder");
+                else
+                    Check.Equal(FoundPrefix + c.Found, said, "PATH " + c.Path);
+            }
         }
 
         [Test]

@@ -39,7 +39,7 @@ namespace LMRManip.Testing
         internal StreamReader Errors { get; private set; }
 
         /// <summary>Starts <paramref name="commandLine"/> (the program's quoted path first).</summary>
-        /// <exception cref="Win32Exception">A step failed; the message names it.</exception>
+        /// <exception cref="Win32Exception">A step failed; the message says which.</exception>
         internal static HostChild Start(string commandLine)
         {
             KernelHandle job = KillOnCloseJob();
@@ -83,7 +83,7 @@ namespace LMRManip.Testing
             get
             {
                 uint code;
-                if (!Kernel32.GetExitCodeProcess(process, out code)) throw Failure("reading the host's exit code");
+                if (!Kernel32.GetExitCodeProcess(process, out code)) throw Failure("cannot read the host's exit code");
                 return unchecked((int)code);
             }
         }
@@ -107,12 +107,12 @@ namespace LMRManip.Testing
         private static KernelHandle KillOnCloseJob()
         {
             KernelHandle job = Kernel32.CreateJobObjectW(IntPtr.Zero, null);
-            if (job.IsInvalid) throw Failure("creating the job object that ties the host to this process");
+            if (job.IsInvalid) throw Failure("cannot create the job object that ties the host to this process");
             var limits = new JobExtendedLimits { LimitFlags = Kernel32.JobLimitKillOnJobClose };
             if (!Kernel32.SetInformationJobObject(job, Kernel32.JobObjectExtendedLimitInformation, ref limits,
                                                   Marshal.SizeOf(typeof(JobExtendedLimits))))
             {
-                Win32Exception failure = Failure("making the host's job end it when this process ends");
+                Win32Exception failure = Failure("cannot make the host's job end it with this process");
                 job.Dispose();
                 throw failure;
             }
@@ -128,10 +128,10 @@ namespace LMRManip.Testing
                 Size = Marshal.SizeOf(typeof(SecurityAttributes)),
                 InheritHandle = 1,
             };
-            if (!Kernel32.CreatePipe(out read, out write, ref attributes, 0)) throw Failure("creating a pipe for the host");
+            if (!Kernel32.CreatePipe(out read, out write, ref attributes, 0)) throw Failure("cannot create a pipe for the host");
             SafeFileHandle ours = hostReads ? write : read;
             if (!Kernel32.SetHandleInformation(ours, Kernel32.HandleFlagInherit, 0))
-                throw Failure("keeping a pipe end from the host");
+                throw Failure("cannot keep a pipe end from the host");
         }
 
         private static KernelHandle StartSuspendedInJob(string commandLine, KernelHandle job, SafeFileHandle input,
@@ -159,13 +159,13 @@ namespace LMRManip.Testing
                                              Kernel32.CreateSuspended | Kernel32.CreateNoWindow |
                                              Kernel32.ExtendedStartupInfoPresent,
                                              IntPtr.Zero, null, ref startup, out started))
-                    throw Failure("starting the host");
+                    throw Failure("cannot start the host");
                 var process = new KernelHandle(started.Process);
                 using (var thread = new KernelHandle(started.Thread))
                 {
                     if (!Kernel32.AssignProcessToJobObject(job, process))
                     {
-                        Win32Exception failure = Failure("tying the host to this process (its job object)");
+                        Win32Exception failure = Failure("cannot tie the host to this process with a job object");
                         Kernel32.TerminateProcess(process, 255);
                         process.Dispose();
                         throw failure;
@@ -193,14 +193,14 @@ namespace LMRManip.Testing
             IntPtr list = Marshal.AllocHGlobal(size);
             if (!Kernel32.InitializeProcThreadAttributeList(list, 1, 0, ref size))
             {
-                Win32Exception failure = Failure("preparing the host's handle list");
+                Win32Exception failure = Failure("cannot prepare the host's handle list");
                 Marshal.FreeHGlobal(list);
                 throw failure;
             }
             if (!Kernel32.UpdateProcThreadAttribute(list, 0, Kernel32.AttributeHandleList, handles,
                                                     (IntPtr)(count * IntPtr.Size), IntPtr.Zero, IntPtr.Zero))
             {
-                Win32Exception failure = Failure("preparing the host's handle list");
+                Win32Exception failure = Failure("cannot prepare the host's handle list");
                 Kernel32.DeleteProcThreadAttributeList(list);
                 Marshal.FreeHGlobal(list);
                 throw failure;
@@ -208,10 +208,11 @@ namespace LMRManip.Testing
             return list;
         }
 
-        private static Win32Exception Failure(string step)
+        // What could not be done, with the error of the call that just failed.
+        private static Win32Exception Failure(string what)
         {
             int error = Marshal.GetLastWin32Error();
-            return new Win32Exception(error, step + " failed (error " + error + ": " + new Win32Exception(error).Message + ")");
+            return new Win32Exception(error, what + " (error " + error + ": " + new Win32Exception(error).Message + ")");
         }
     }
 }

@@ -73,7 +73,7 @@ namespace LMRManip.Testing
 
         /// <summary>Before the start: the path of lmrhost.exe. Without one it is looked for
         /// beside the running program, then beside the LMRManip.dll the process has loaded,
-        /// then on PATH.</summary>
+        /// then in PATH's absolute folders; never in the current directory.</summary>
         public string HostPath
         {
             get { return hostPath; }
