@@ -155,8 +155,8 @@ namespace LMRManip
         /// <param name="param3">Third speech parameter.</param>
         /// <exception cref="ArgumentNullException"><paramref name="text"/> is null.</exception>
         /// <exception cref="LumeralException">The host is absent, busy or did not acknowledge.</exception>
-        /// <remarks>With <see cref="SpeechFlags.Sync"/>: another client's reply can stand for the acknowledgement,
-        /// or take it away (see <see cref="SpeechOptions.Synchronous"/>).</remarks>
+        /// <remarks>With <see cref="SpeechFlags.Sync"/>: another client's reply can stand for the
+        /// acknowledgement, or take it away (see <see cref="SpeechOptions.Synchronous"/>).</remarks>
         public static void SpeakSimple(string text, int param1 = 0, SpeechFlags flags = SpeechFlags.None,
                                        int param3 = 0)
         {
@@ -177,8 +177,8 @@ namespace LMRManip
         /// <exception cref="ArgumentException"><paramref name="text"/> holds a NUL character,
         /// or a character with no form of its own in the thread's code page.</exception>
         /// <exception cref="LumeralException">The host is absent, busy or did not acknowledge.</exception>
-        /// <remarks>With <see cref="SpeechFlags.Sync"/>: another client's reply can stand for the acknowledgement,
-        /// or take it away (see <see cref="SpeechOptions.Synchronous"/>).</remarks>
+        /// <remarks>With <see cref="SpeechFlags.Sync"/>: another client's reply can stand for the
+        /// acknowledgement, or take it away (see <see cref="SpeechOptions.Synchronous"/>).</remarks>
         public static void SpeakSimpleAnsi(string text, int param1 = 0, SpeechFlags flags = SpeechFlags.None,
                                            int param3 = 0)
         {
