@@ -25,13 +25,8 @@ unset(lmr_headers)
 # CMake links through clang with lld-link, that of LLVM 16: it starts the
 # export table at the lowest ordinal, 1, as Microsoft's linker does for a
 # .def that starts at @1 (LLVM 14's starts it at 0 with an empty slot).
+# (The project hands its folder to clang.)
 find_program(LMR_MSVC_LINKER NAMES lld-link PATHS /usr/lib/llvm-16/bin NO_DEFAULT_PATH REQUIRED)
-set(CMAKE_LINKER ${LMR_MSVC_LINKER})
-# clang's MSVC driver looks lld-link up in its -B folders first.
-get_filename_component(lmr_linker_dir ${LMR_MSVC_LINKER} DIRECTORY)
-set(CMAKE_SHARED_LINKER_FLAGS_INIT "-B${lmr_linker_dir}")
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-B${lmr_linker_dir}")
-unset(lmr_linker_dir)
 # The DLL needs no C runtime: no runtime-selection flags (which also name a
 # runtime library for the linker).
 set(CMAKE_MSVC_RUNTIME_LIBRARY "")
