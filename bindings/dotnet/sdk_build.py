@@ -21,6 +21,18 @@ def windows(path):
     return "Z:" + os.path.abspath(path).replace("/", "\\")
 
 
+def committed(source, folder):
+    """The sources in src/FOLDER that git tracks (the package ships under a
+    commit's name), or, outside a git checkout, all of them."""
+    try:
+        listed = subprocess.run(["git", "-C", source, "-c", "core.quotePath=false", "ls-files", "--",
+                                 f":(glob)src/{folder}/*.cs"], capture_output=True, text=True, check=True)
+    except (OSError, subprocess.CalledProcessError):
+        return sorted(glob.glob(os.path.join(source, "src", folder, "*.cs")))
+    return sorted(os.path.join(source, name) for name in listed.stdout.splitlines()
+                  if os.path.isfile(os.path.join(source, name)))
+
+
 def copy_projects(source, work):
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)
@@ -28,7 +40,7 @@ def copy_projects(source, work):
         shutil.copy(os.path.join(source, name), work)
     for folder in ("LMRManip", "LMRManip.Testing"):
         os.makedirs(os.path.join(work, "src", folder))
-        for file in sorted(glob.glob(os.path.join(source, "src", folder, "*.cs"))):
+        for file in committed(source, folder):
             shutil.copy(file, os.path.join(work, "src", folder))
     with open(os.path.join(work, "nuget.config"), "w") as config:
         config.write("<configuration><packageSources><clear /></packageSources></configuration>\n")

@@ -4,8 +4,8 @@
 Every LMRManip.dll inside them must be one of the tree's own (x86, x64, and
 arm64 where the tree has it), so that no package carries an outdated build,
 and one whose path names a machine must be that machine's; a package made
-for several must carry each, each in the folder of its machine (the npm
-package ARM64's too, where the tree has it). Every package carries the tree's LICENSE, and its
+for several must carry each, each in the folder of its machine (the NuGet
+and npm packages ARM64's too, where the tree has it). Every package carries the tree's LICENSE, and its
 manifest, where the format has a licence field, says MIT.
 
     package_contents.py TREE
@@ -52,7 +52,7 @@ def cargo_licence(name, data):
 # licence field of its manifests (giving None for a member that is no
 # manifest), or None where the format has no such field.
 PACKAGES = [
-    (re.compile(r"LMRManip\.[0-9.]+\.nupkg"), BOTH, False, nuspec_licence),
+    (re.compile(r"LMRManip\.[0-9.]+\.nupkg"), BOTH, True, nuspec_licence),
     (re.compile(r"lmrmanip-[0-9.]+\.tgz"), BOTH, True, npm_licence),
     (re.compile(r"lmrmanip-rust-[0-9.]+\.tar\.gz"), frozenset(), False, cargo_licence),
     (re.compile(r"lmrmanip-go-[0-9.]+\.zip"), frozenset(), False, None),
