@@ -1,8 +1,10 @@
 #include "support/TestMain.h"
 
 #include "BurstClient.h"
+#include "HostChildren.h"
 
 int main(int argc, char **argv) {
-    const ChildMode modes[] = {{"burst", RunBurstClient}};
-    return RunTestProgram(argc, argv, modes, 1);
+    const ChildMode modes[] = {
+        {"burst", RunBurstClient}, {"start-host", RunHostStarter}, {"find-host", RunHostFinder}};
+    return RunTestProgram(argc, argv, modes, 3);
 }
