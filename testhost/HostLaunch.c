@@ -138,10 +138,10 @@ static wchar_t *HostCommandLine(const wchar_t *path, char *const *lines, unsigne
     return command;
 }
 
-/* The host's input: a pipe of one instance, ours the overlapped write end
- * (so that a write can always be cancelled, whenever the cancel comes) and
- * the host's an ordinary read end. Neither is inheritable. */
-static int MakeInputPipe(HANDLE *ours, HANDLE *theirs, DWORD room) {
+/* A pipe of one instance, so that no other process can take its place;
+ * ours is overlapped so that a write can always be cancelled, whenever the
+ * cancel comes, and the host's is an ordinary read end. */
+int MakeInputPipe(HANDLE *ours, HANDLE *theirs, DWORD room) {
     static volatile LONG made;
     char name[96];
     FormatText(name, sizeof name, "\\\\.\\pipe\\LMRTestHost.%lu.%lu", (unsigned long)GetCurrentProcessId(),

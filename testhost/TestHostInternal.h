@@ -36,6 +36,10 @@ int FindHostProgram(const char *given, wchar_t *path, size_t room, char *message
  * process could not be created. */
 int LaunchHost(const wchar_t *path, char *const *lines, unsigned int lineCount, unsigned int inputRoom,
                HostChild *child, char *message, size_t messageRoom);
+/* The pipe of the host's input: `ours` the overlapped write end that the
+ * input writer takes, `theirs` the read end given to the host, with `room`
+ * bytes; neither inheritable. */
+int MakeInputPipe(HANDLE *ours, HANDLE *theirs, DWORD room);
 /* Closes the handles; closing the job ends a host still running. */
 void CloseHostChild(HostChild *child);
 
