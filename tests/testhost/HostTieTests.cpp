@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "HostChildren.h"
 #include "TestHostSupport.h"
 #include "support/Process.h"
 #include "support/Timing.h"
@@ -181,4 +184,53 @@ TEST(TestHostHandles, TheHostInheritsNoHandleButItsOwn) {
     EXPECT_EQ((DWORD)ERROR_BROKEN_PIPE, GetLastError());
     CloseHandle(read);
     EXPECT_EQ(LMR_TH_OK, LmrTestHostStop(host.get(), 10000)) << LmrTestHostMessage(host.get());
+}
+
+namespace {
+
+int IsFedLine(const LmrReport *report, void *) {
+    return report->kind == LMR_REPORT_APPLIED && std::strcmp(report->line, FedLine) == 0;
+}
+
+}  // namespace
+
+// Another thread of the test starts processes that inherit what they can
+// while the helper starts and stops hosts: none of them gets the host's
+// input (they would feed it a line, and the host's answers would no longer
+// pair with the helper's lines), and each stop ends the host while they live.
+TEST(TestHostHandles, AProcessStartedMeanwhileGetsNoneOfTheHelpersEnds) {
+    std::atomic<bool> going{true};
+    std::thread starter([&] {
+        std::vector<ChildProcess> feeders;
+        while (going) {
+            ChildProcess feeder;
+            STARTUPINFOA startup = {};
+            startup.cb = sizeof startup;
+            PROCESS_INFORMATION info = {};
+            std::string line = "\"" + ThisProgram() + "\" feed 1500";
+            if (CreateProcessA(nullptr, &line[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &info)) {
+                CloseHandle(info.hThread);
+                feeder.process = info.hProcess;
+                feeders.push_back(feeder);
+            }
+        }
+        for (ChildProcess &feeder : feeders) {
+            WaitChild(feeder, 10000);
+            CloseChild(feeder);
+        }
+    });
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        TestHost host = NewTestHost();
+        LmrTestHost *h = host.get();
+        ASSERT_EQ(LMR_TH_OK, LmrTestHostStart(h, StartTimeoutMs)) << LmrTestHostMessage(h);
+        EXPECT_EQ(LMR_TH_OK, LmrTestHostSend(h, "speaking 1", 10000)) << LmrTestHostMessage(h);
+        Clock::time_point stop = Clock::now();
+        EXPECT_EQ(LMR_TH_OK, LmrTestHostStop(h, 10000)) << LmrTestHostMessage(h);
+        EXPECT_LT(ElapsedMs(stop), 10000);
+        EXPECT_NE(LMR_TH_OK, LmrTestHostWaitFor(h, IsFedLine, nullptr, 0, 0, nullptr))
+            << "a process started meanwhile wrote to the host's input";
+    }
+    going = false;
+    starter.join();
 }

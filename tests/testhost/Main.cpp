@@ -5,6 +5,10 @@
 
 int main(int argc, char **argv) {
     const ChildMode modes[] = {
-        {"burst", RunBurstClient}, {"start-host", RunHostStarter}, {"find-host", RunHostFinder}};
-    return RunTestProgram(argc, argv, modes, 3);
+        {"burst", RunBurstClient},
+        {"start-host", RunHostStarter},
+        {"find-host", RunHostFinder},
+        {"feed", RunPipeFeeder},
+    };
+    return RunTestProgram(argc, argv, modes, sizeof modes / sizeof *modes);
 }
