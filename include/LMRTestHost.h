@@ -24,13 +24,14 @@
  * it when the process ends, however it ends (a crash, TerminateProcess, a
  * test runner's time-out kill), so a test that dies leaves no host behind;
  * the host inherits its standard input, output and error and no other
- * handle of the process. Calls that fail return an LMR_TH_* code and leave a message naming the cause, read
- * with LmrTestHostMessage (one per thread). Script lines reach the host
- * through a thread of the helper's own, so a host that reads nothing (hung)
- * can make a call time out, never block it. One host runs in a Windows session (or a Wine
- * prefix) at a time, so only one started LmrTestHost can run at a time; a
- * second one fails with LMR_TH_HOST_RUNNING. The functions may be called from
- * any thread; one host object is not meant to be started, stopped or closed
+ * handle of the process. Calls that fail return an LMR_TH_* code and leave
+ * a message naming the cause, read with LmrTestHostMessage (one per
+ * thread). Script lines reach the host through a thread of the helper's
+ * own, so a host that reads nothing (hung) can make a call time out, never
+ * block it. One host runs in a Windows session (or a Wine prefix) at a
+ * time, so only one started LmrTestHost can run at a time; a second one
+ * fails with LMR_TH_HOST_RUNNING. The functions may be called from any
+ * thread; one host object is not meant to be started, stopped or closed
  * from two threads at once.
  */
 #ifndef LMRTESTHOST_H
