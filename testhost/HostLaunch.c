@@ -22,7 +22,7 @@ static int FileExists(const wchar_t *path) {
 /* lmrhost.exe in `folder` (not ended by a slash, `length` characters). */
 static int InFolder(const wchar_t *folder, size_t length, wchar_t *path, size_t room) {
     if (length == 0 || length + 1 + wcslen(HostFileName) >= room) return 0;
-    wmemcpy(path, folder, length);
+    memcpy(path, folder, length * sizeof(wchar_t));
     path[length] = L'\\';
     wcscpy(path + length + 1, HostFileName);
     return FileExists(path);
