@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <string>
 
 #include "TestHostSupport.h"
@@ -28,7 +29,7 @@ struct Trap {
     HANDLE returned = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     DWORD thread = 0;
     bool handleOpenAtRelease = false;
-    ImportHook *hook = nullptr;
+    void *real = nullptr;  // kernel32's own function
     ~Trap() {
         for (HANDLE event : {entered, release, returned}) CloseHandle(event);
     }
@@ -49,34 +50,38 @@ bool Hold(HANDLE file) {
 
 BOOL WINAPI TrappedReadFile(HANDLE file, LPVOID buffer, DWORD size, LPDWORD got, LPOVERLAPPED overlapped) {
     bool held = Hold(file);
-    BOOL ok = g_Trap->hook->original<decltype(&ReadFile)>()(file, buffer, size, got, overlapped);
+    BOOL ok = ((decltype(&ReadFile))g_Trap->real)(file, buffer, size, got, overlapped);
     if (held) SetEvent(g_Trap->returned);
     return ok;
 }
 
 BOOL WINAPI TrappedWriteFile(HANDLE file, LPCVOID buffer, DWORD size, LPDWORD written, LPOVERLAPPED overlapped) {
     bool held = Hold(file);
-    BOOL ok = g_Trap->hook->original<decltype(&WriteFile)>()(file, buffer, size, written, overlapped);
+    BOOL ok = ((decltype(&WriteFile))g_Trap->real)(file, buffer, size, written, overlapped);
     if (held) SetEvent(g_Trap->returned);
     return ok;
 }
 
-// Installs the trap over this program's import of `function`.
+// Installs the trap over this program's import of `function`; the trap is
+// in place before the hook and stays until the hook is gone.
 class ArmedTrap {
 public:
-    ArmedTrap(const char *function, void *replacement)
-        : hook_(GetModuleHandleA(nullptr), "kernel32.dll", function, replacement) {
-        trap_.hook = &hook_;
+    ArmedTrap(const char *function, void *replacement) {
+        trap_.real = (void *)GetProcAddress(GetModuleHandleA("kernel32.dll"), function);
         g_Trap = &trap_;
+        hook_.reset(new ImportHook(GetModuleHandleA(nullptr), "kernel32.dll", function, replacement));
     }
-    ~ArmedTrap() { g_Trap = nullptr; }
+    ~ArmedTrap() {
+        hook_.reset();
+        g_Trap = nullptr;
+    }
     Trap &trap() { return trap_; }
-    bool installed() const { return hook_.installed(); }
+    bool installed() const { return hook_->installed(); }
     void Arm() { trap_.armed = true; }
 
 private:
     Trap trap_;
-    ImportHook hook_;
+    std::unique_ptr<ImportHook> hook_;
 };
 
 // The bound the header gives Stop and a failing Start beyond their time-out.
