@@ -104,7 +104,8 @@ TEST(TestHostEnd, AReaderHeldInAReadKeepsTheEndBoundedAndItsHandles) {
     };
     const Case cases[] = {
         {"stop", 1000, true, [](LmrTestHost *h, unsigned ms) { return LmrTestHostStop(h, ms); }},
-        {"failing start", 1500, false, [](LmrTestHost *h, unsigned ms) { return LmrTestHostStart(h, ms); }},
+        // Long enough for the banner to come even from a cold start of cmd.
+        {"failing start", 4000, false, [](LmrTestHost *h, unsigned ms) { return LmrTestHostStart(h, ms); }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
