@@ -4,7 +4,8 @@
  *
  *     file_saved_speech_test.exe [APP]   (default: file_saved.exe beside this program)
  *
- * lmrhost.exe is looked for beside this program, then on PATH. */
+ * lmrhost.exe is looked for beside this program, then in the absolute
+ * folders named on PATH (never in the current directory). */
 #include <stdio.h>
 #include <string.h>
 #include <windows.h>

@@ -18,14 +18,20 @@
  *         fail(LmrTestHostMessage(host));
  *     LmrTestHostClose(host);
  *
- * Every call that waits is bounded by the time-out it is given. Calls that
- * fail return an LMR_TH_* code and leave a message naming the cause, read
- * with LmrTestHostMessage (one per thread). Script lines reach the host
- * through a thread of the helper's own, so a host that reads nothing (hung)
- * can make a call time out, never block it. One host runs in a Windows session (or a Wine
- * prefix) at a time, so only one started LmrTestHost can run at a time; a
- * second one fails with LMR_TH_HOST_RUNNING. The functions may be called from
- * any thread; one host object is not meant to be started, stopped or closed
+ * Every call that waits is bounded by the time-out it is given; a stop, and
+ * a start that fails, end the host and return within two seconds after it.
+ * A started host is tied to the calling process by a job object that ends
+ * it when the process ends, however it ends (a crash, TerminateProcess, a
+ * test runner's time-out kill), so a test that dies leaves no host behind;
+ * the host inherits its standard input, output and error and no other
+ * handle of the process. Calls that fail return an LMR_TH_* code and leave
+ * a message naming the cause, read with LmrTestHostMessage (one per
+ * thread). Script lines reach the host through a thread of the helper's
+ * own, so a host that reads nothing (hung) can make a call time out, never
+ * block it. One host runs in a Windows session (or a Wine prefix) at a
+ * time, so only one started LmrTestHost can run at a time; a second one
+ * fails with LMR_TH_HOST_RUNNING. The functions may be called from any
+ * thread; one host object is not meant to be started, stopped or closed
  * from two threads at once.
  */
 #ifndef LMRTESTHOST_H
@@ -41,7 +47,7 @@ extern "C" {
 #define LMR_TH_HOST_NOT_FOUND    2  /* no lmrhost.exe at the given path or in the places searched */
 #define LMR_TH_HOST_RUNNING      3  /* another host is already running in this session */
 #define LMR_TH_BAD_SCRIPT        4  /* the host refused a script line (the message is the host's) */
-#define LMR_TH_CANNOT_START      5  /* the host could not be started or did not come up in time */
+#define LMR_TH_CANNOT_START      5  /* the host could not be started, tied to this process or up in time */
 #define LMR_TH_HOST_ENDED        6  /* the host ended while it was expected to run (killed, crashed) */
 #define LMR_TH_NOT_RUNNING       7  /* the host is not started, or already stopped */
 #define LMR_TH_INVALID_ARGUMENT  8  /* a null object or text, or a start after the first */
@@ -107,15 +113,20 @@ void LmrTestHostClose(LmrTestHost *host);
 
 /* Before the start: the path of lmrhost.exe (UTF-8). Without one the host
  * is looked for beside the running program, then beside the LMRManip.dll the
- * process has loaded, then on PATH. */
+ * process has loaded, then in the absolute folders named on PATH, in order
+ * (a relative entry such as "." is skipped). The current directory is never
+ * searched. */
 int LmrTestHostSetHostPath(LmrTestHost *host, const char *path);
 /* Before the start: one script line for the host to apply at start (an -e
  * option; UTF-8). The host checks every line before it starts. */
 int LmrTestHostAddScriptLine(LmrTestHost *host, const char *line);
 
-/* Starts lmrhost.exe --json with the script lines and waits up to timeoutMs
- * until it is up (its window published). The first window in a fresh Wine
- * prefix can take several seconds: 30000 is a safe time-out there. */
+/* Starts lmrhost.exe --json with the script lines, in a job that ends it
+ * with this process, and waits up to timeoutMs until it is up (its window
+ * published); a host not up by then is ended. LMR_TH_CANNOT_START also when
+ * the host cannot be tied to the job (a system that does not nest jobs,
+ * inside a job that forbids it). The first window in a fresh Wine prefix
+ * can take several seconds: 30000 is a safe time-out there. */
 int LmrTestHostStart(LmrTestHost *host, unsigned int timeoutMs);
 
 /* Applies one more script line in the running host and waits up to
@@ -149,7 +160,8 @@ int LmrTestHostWaitForKind(LmrTestHost *host, LmrReportKind kind, unsigned int f
 
 /* Ends the host the clean way (the script line quit), waits up to timeoutMs
  * for it to exit, and terminates it if it has not: LMR_TH_STOP_FORCED then.
- * LMR_TH_HOST_ENDED when it had already ended by itself. The reports stay. */
+ * Returns within two seconds after timeoutMs. LMR_TH_HOST_ENDED when it had
+ * already ended by itself. The reports stay. */
 int LmrTestHostStop(LmrTestHost *host, unsigned int timeoutMs);
 
 /* The host's exit code once it has ended, -1 while it runs or before the

@@ -2,8 +2,9 @@
 # Installs what the build and the tests need on Debian 12 and prepares the
 # private Wine prefix. Safe to run again: every step checks before it acts.
 # With LMR_BUILD_ONLY=1 (a build without the tests, as the release's) it
-# stops once the packages are there: no locale, no Wine prefix and none of
-# the runtimes that only the bindings' tests run on.
+# stops once the packages are there and the .NET SDK, which builds the NuGet
+# package's assemblies, is ready: no locale, no Wine prefix in the tree and
+# none of the runtimes that only the bindings' tests run on.
 set -eu
 
 BUILD_DIR=${1:-build}
@@ -43,7 +44,12 @@ if ! command -v npm >/dev/null 2>&1; then
     $SUDO apt-get update -q
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends nodejs npm
 fi
-[ "${LMR_BUILD_ONLY:-}" != 1 ] || exit 0
+if [ "${LMR_BUILD_ONLY:-}" = 1 ]; then
+    # The NuGet package's assemblies are compiled by the .NET SDK under Wine,
+    # in the SDK's own prefix beside it.
+    sh "$ROOT/bindings/dotnet/bootstrap.sh" "$BUILD_DIR"
+    exit 0
+fi
 
 # The letter tests under the system code page 932 run with
 # LC_ALL=ja_JP.UTF-8, a locale that glibc must have.
@@ -58,6 +64,8 @@ fi
 mkdir -p "$BUILD_DIR"
 BUILD_DIR=$(cd "$BUILD_DIR" && pwd)
 "$ROOT/scripts/wine-prefix.sh" "$BUILD_DIR/wineprefix"
+# The prefix of the code page 932 cases (LMR_CP932_ENV in CMakeLists.txt).
+"$ROOT/scripts/wine-prefix.sh" "$BUILD_DIR/wineprefix-cp932"
 
 # Each binding fetches what its tests need beyond Debian's packages.
 for script in "$ROOT"/bindings/*/bootstrap.sh; do

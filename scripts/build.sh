@@ -1,9 +1,8 @@
 #!/bin/sh
 # Installs what is missing, then configures and builds the 32-bit tree in
 # build/ (or $1), the 64-bit tree in its x64/ folder and the ARM64 tree in
-# its arm64/ folder. Each tree has its own
-# Wine prefix, and each knows where the other's programs are, for the tests
-# that mix the two widths.
+# its arm64/ folder. Each tree has its own Wine prefix, and each width's
+# knows where the other's programs are, for the tests that mix the two.
 set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD_DIR=${1:-$ROOT/build}

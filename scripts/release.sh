@@ -1,11 +1,11 @@
 #!/bin/sh
 # Makes the release archive, dist/LMRManip-<version>-windows.zip, and its
-# checksum file beside it. Builds both widths in Release mode in a fresh
-# folder (build-release/, without the tests), installs both into one tree,
-# adds the bindings' packages and their READMEs, the documentation, the
-# examples, the benchmarks, the licence and the notices of the runtime code
-# that the tools carry, the changelog and a SHA256SUMS of every other file,
-# and zips that tree.
+# checksum file beside it. Builds both widths (and ARM64) in Release mode in
+# a fresh folder (build-release/, without the tests), installs them into one
+# tree, adds the archive's README (kit/README.md.in), the bindings' packages
+# and their READMEs, the documentation, the examples, the benchmarks, the
+# licence and the notices of the runtime code that the tools carry, the
+# changelog and a SHA256SUMS of every other file, and zips that tree.
 # One commit gives the same bytes each time: the binaries carry no link time,
 # and every time in the archive is the last commit's (or SOURCE_DATE_EPOCH's,
 # when it is set). A missing part stops it, with a message naming each one,
@@ -15,7 +15,8 @@
 #   scripts/release.sh [--reuse TREE] [--build-dir DIR] [--out DIR] [--allow-dirty]
 #
 #   --reuse TREE     take the built 32-bit tree TREE and 64-bit tree TREE/x64
-#                    as they are (for instance build/ after scripts/build.sh)
+#                    as they are (for instance build/ after scripts/build.sh),
+#                    when both and TREE's packages were built from this commit
 #   --build-dir DIR  build in DIR instead of build-release/ (emptied first)
 #   --out DIR        write the archive into DIR instead of dist/
 #   --allow-dirty    release a checkout with uncommitted changes, which is
@@ -49,6 +50,13 @@ kit_files() {
             echo "$width/$file"
         done
     done
+    # ARM64: the DLL and the MSVC-style libraries (no MinGW-w64 for ARM64);
+    # its host and client where that tree builds them.
+    if [ -n "$ARM64_TREE" ]; then
+        for file in bin/LMRManip.dll lib/LMRManip.lib lib/LMRManip.def lib/LMRTestHost.lib; do
+            echo "arm64/$file"
+        done
+    fi
     echo lib/cmake/LMRManip/LMRManipConfig.cmake
     echo lib/cmake/LMRManip/LMRManipConfigVersion.cmake
     echo README.md LICENSE THIRD-PARTY-NOTICES.txt CHANGELOG.md BENCHMARKS.md | tr ' ' '\n'
@@ -109,21 +117,42 @@ fi
 [ -f "$TREE/cmake_install.cmake" ] || missing "the 32-bit build tree $TREE"
 [ -f "$TREE/x64/cmake_install.cmake" ] || missing "the 64-bit build tree $TREE/x64"
 stop_if_missing
+# The ARM64 tree, which scripts/build.sh builds where clang, lld-link and
+# LLVM's tools are.
+ARM64_TREE=
+if [ -f "$TREE/arm64/cmake_install.cmake" ]; then ARM64_TREE=$TREE/arm64; fi
+# Each tree records the commit it was last built from, its packages too:
+# a tree of another commit would ship that commit's code under this one's name.
+COMMIT=$(git -C "$ROOT" rev-parse HEAD)
+for record in "$TREE/source-commit" "$TREE/x64/source-commit" ${ARM64_TREE:+"$ARM64_TREE/source-commit"} \
+    "$TREE/packages-source-commit"; do
+    built=$(cat "$record" 2>/dev/null) || built=
+    [ "$built" = "$COMMIT" ] ||
+        missing "$record: built from ${built:-no recorded commit}, not from $COMMIT (build the trees again, scripts/build.sh)"
+done
+stop_if_missing
 
 WORK=$(mktemp -d)
 PART=$OUT/.$NAME.zip.part
 trap 'rm -rf "$WORK" "$PART"' EXIT
 STAGE=$WORK/$NAME
-for tree in "$TREE" "$TREE/x64"; do
+for tree in "$TREE" "$TREE/x64" ${ARM64_TREE:+"$ARM64_TREE"}; do
     if ! cmake --install "$tree" --prefix "$STAGE" >"$WORK/install.log" 2>&1; then
         cat "$WORK/install.log" >&2
         fail "no archive written: installing $tree failed (above)"
     fi
 done
 
-for file in README.md LICENSE THIRD-PARTY-NOTICES.txt CHANGELOG.md BENCHMARKS.md; do
+for file in LICENSE THIRD-PARTY-NOTICES.txt CHANGELOG.md BENCHMARKS.md; do
     if [ -f "$ROOT/$file" ]; then cp "$ROOT/$file" "$STAGE/"; fi
 done
+# The archive's own README (the repository's is about the sources), with
+# the version and the commit it was made from.
+if [ -f "$ROOT/kit/README.md.in" ]; then
+    sed -e "s/@VERSION@/$VERSION/g" -e "s/@COMMIT@/$COMMIT/g" "$ROOT/kit/README.md.in" >"$STAGE/README.md"
+else
+    missing "kit/README.md.in, the archive's README"
+fi
 # The committed files only, so that nothing lying about in the checkout ships.
 git -C "$ROOT" ls-files -- docs examples | while IFS= read -r file; do
     if [ -f "$ROOT/$file" ]; then

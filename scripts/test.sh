@@ -27,6 +27,7 @@ run_tree() {
     status=0
     (cd "$tree" && ctest --output-on-failure "$@") || status=$?
     wineserver -k 2>/dev/null || true
+    WINEPREFIX="$tree/wineprefix-cp932" wineserver -k 2>/dev/null || true
     trap - EXIT
     return "$status"
 }

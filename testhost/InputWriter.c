@@ -15,8 +15,10 @@ typedef struct QueuedLine {
  * go frees it, so a write that never returns leaves the host free to go. */
 struct InputWriter {
     LONG holders;
-    HANDLE pipe;
+    HANDLE pipe;     /* overlapped, so that a write can be cancelled */
     HANDLE thread;
+    HANDLE written;  /* set when a write completes */
+    HANDLE ended;    /* set once by the end: a write under way or about to begin is cancelled */
     CRITICAL_SECTION lock;
     CONDITION_VARIABLE queued;
     /* Under `lock`. */
@@ -34,11 +36,17 @@ static void DropQueue(InputWriter *writer) {
     writer->last = NULL;
 }
 
+static void CloseEvents(InputWriter *writer) {
+    if (writer->written) CloseHandle(writer->written);
+    if (writer->ended) CloseHandle(writer->ended);
+}
+
 static void LetGo(InputWriter *writer) {
     if (InterlockedDecrement(&writer->holders) != 0) return;
     DropQueue(writer);
     if (writer->pipe) CloseHandle(writer->pipe);
     if (writer->thread) CloseHandle(writer->thread);
+    CloseEvents(writer);
     DeleteCriticalSection(&writer->lock);
     HeapFree(GetProcessHeap(), 0, writer);
 }
@@ -56,12 +64,27 @@ static QueuedLine *TakeLine(InputWriter *writer) {
     return line;
 }
 
+/* Writes one line whole; false when the pipe is closed or the end came
+ * first. The end's event is set before this may start, or while it waits:
+ * either way the wait sees it, so no cancel is ever missed. */
+static int WriteLine(InputWriter *writer, const QueuedLine *line) {
+    OVERLAPPED overlapped;
+    memset(&overlapped, 0, sizeof overlapped);
+    overlapped.hEvent = writer->written;
+    if (!WriteFile(writer->pipe, line->text, (DWORD)line->size, NULL, &overlapped)) {
+        if (GetLastError() != ERROR_IO_PENDING) return 0;
+        HANDLE waits[2] = {writer->written, writer->ended};
+        if (WaitForMultipleObjects(2, waits, FALSE, INFINITE) != WAIT_OBJECT_0) CancelIoEx(writer->pipe, &overlapped);
+    }
+    DWORD written = 0;
+    return GetOverlappedResult(writer->pipe, &overlapped, &written, TRUE) && written == line->size;
+}
+
 static DWORD WINAPI WriteLines(void *parameter) {
     InputWriter *writer = (InputWriter *)parameter;
     QueuedLine *line;
     while ((line = TakeLine(writer)) != NULL) {
-        DWORD written = 0;
-        BOOL ok = WriteFile(writer->pipe, line->text, (DWORD)line->size, &written, NULL);
+        int ok = WriteLine(writer, line);
         HeapFree(GetProcessHeap(), 0, line);
         /* The host has closed its input or gone: the reader reports the end. */
         if (!ok) break;
@@ -77,8 +100,11 @@ InputWriter *StartInputWriter(HANDLE pipe) {
     InitializeConditionVariable(&writer->queued);
     writer->holders = 2;
     writer->pipe = pipe;
-    writer->thread = CreateThread(NULL, 0, WriteLines, writer, 0, NULL);
+    writer->written = CreateEventW(NULL, TRUE, FALSE, NULL);
+    writer->ended = CreateEventW(NULL, TRUE, FALSE, NULL);
+    if (writer->written && writer->ended) writer->thread = CreateThread(NULL, 0, WriteLines, writer, 0, NULL);
     if (!writer->thread) {
+        CloseEvents(writer);
         DeleteCriticalSection(&writer->lock);
         HeapFree(GetProcessHeap(), 0, writer);
         return NULL;
@@ -114,9 +140,7 @@ void EndInputWriter(InputWriter *writer, unsigned int waitMs) {
     writer->ending = 1;
     WakeConditionVariable(&writer->queued);
     LeaveCriticalSection(&writer->lock);
-    /* A write still under way once the host has ended has a reader of the
-     * pipe that is not the host (a process that inherited it): give up on
-     * it rather than wait. */
-    if (WaitForSingleObject(writer->thread, waitMs) != WAIT_OBJECT_0) CancelSynchronousIo(writer->thread);
+    SetEvent(writer->ended);
+    WaitForSingleObject(writer->thread, waitMs);
     LetGo(writer);
 }

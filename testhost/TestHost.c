@@ -8,9 +8,12 @@
  * past it wait in the input writer's queue. */
 enum { InputPipeRoom = 65536, StderrKept = 2048, MessageRoom = 1024 };
 
-/* How long the end waits for the reader, and for a write under way, once
- * the host has ended. */
-enum { ReaderEndMs = 5000, WriterEndMs = 1000 };
+/* The end's waits beyond the caller's time-out, which together stay under
+ * the two seconds the header allows: for a terminated host to be gone, for
+ * the reader (which ends within a tick of the host) and for the writer
+ * (whose write under way is cancelled). A reader still busy after that is
+ * left to finish on its own; it holds the object until then. */
+enum { TerminateEndMs = 500, ReaderEndMs = 1000, WriterEndMs = 200 };
 
 /* Polling interval of the reader: under Wine a helper process can inherit
  * the write end of the host's stdout, so the pipe need not close when the
@@ -29,6 +32,9 @@ typedef struct Bytes {
 } Bytes;
 
 struct LmrTestHost {
+    /* The caller and, while it runs, the reader thread; the last to let go
+     * frees the object. */
+    volatile LONG holders;
     char *hostPath;  /* UTF-8, or null: search */
     char **lines;
     unsigned int lineCount, lineRoom;
@@ -179,6 +185,34 @@ static void KeepErrorOutput(LmrTestHost *host, Bytes *errors) {
     errors->size = 0;
 }
 
+/* Records the host's end (the first record counts) and wakes the waits. */
+static void MarkEnded(LmrTestHost *host, DWORD code) {
+    EnterCriticalSection(&host->lock);
+    if (!host->ended) host->exitCode = (int)code;
+    host->ended = 1;
+    WakeAllConditionVariable(&host->changed);
+    LeaveCriticalSection(&host->lock);
+}
+
+static void FreeHost(LmrTestHost *host) {
+    CloseHostChild(&host->child);
+    if (host->reader) CloseHandle(host->reader);
+    for (unsigned int i = 0; i < host->count; ++i) FreeReport(host->reports[i]);
+    for (unsigned int i = 0; i < host->lineCount; ++i) HeapFree(GetProcessHeap(), 0, host->lines[i]);
+    for (unsigned int i = 0; i < host->messageCount; ++i) HeapFree(GetProcessHeap(), 0, host->messages[i]);
+    HeapFree(GetProcessHeap(), 0, host->messages);
+    HeapFree(GetProcessHeap(), 0, host->reports);
+    HeapFree(GetProcessHeap(), 0, host->answers);
+    HeapFree(GetProcessHeap(), 0, host->lines);
+    HeapFree(GetProcessHeap(), 0, host->hostPath);
+    DeleteCriticalSection(&host->lock);
+    HeapFree(GetProcessHeap(), 0, host);
+}
+
+static void LetGoOfHost(LmrTestHost *host) {
+    if (InterlockedDecrement(&host->holders) == 0) FreeHost(host);
+}
+
 static DWORD WINAPI ReadReports(void *parameter) {
     LmrTestHost *host = (LmrTestHost *)parameter;
     Bytes out = {0}, errors = {0};
@@ -198,11 +232,8 @@ static DWORD WINAPI ReadReports(void *parameter) {
 
     DWORD code = 0;
     GetExitCodeProcess(host->child.process, &code);
-    EnterCriticalSection(&host->lock);
-    host->ended = 1;
-    host->exitCode = (int)code;
-    WakeAllConditionVariable(&host->changed);
-    LeaveCriticalSection(&host->lock);
+    MarkEnded(host, code);
+    LetGoOfHost(host);
     return 0;
 }
 
@@ -213,6 +244,7 @@ LmrTestHost *LmrTestHostCreate(void) {
     if (!host) return NULL;
     InitializeCriticalSection(&host->lock);
     InitializeConditionVariable(&host->changed);
+    host->holders = 1;
     host->exitCode = -1;
     return host;
 }
@@ -272,34 +304,42 @@ static int StartFailure(LmrTestHost *host, int exitCode) {
 }
 
 /* Waits for the reader, which ends within a tick of the host's end, and
- * lets go of the input. A process that lingers after its termination is
- * not waited for: the reader is told to stop, and as it polls and never
- * blocks, it does within a tick. */
+ * lets go of the input and the job. A reader still busy after its wait (a
+ * process that lingers after its termination, a read that blocks) is told
+ * to stop and left to finish: the handles it reads stay open, and the
+ * object stays allocated, until it lets go of them. */
 static void JoinReader(LmrTestHost *host) {
-    if (WaitForSingleObject(host->reader, ReaderEndMs) != WAIT_OBJECT_0) {
-        InterlockedExchange(&host->stopReading, 1);
-        WaitForSingleObject(host->reader, ReaderEndMs);
+    InterlockedExchange(&host->stopReading, WaitForSingleObject(host->reader, ReaderEndMs) != WAIT_OBJECT_0);
+    if (host->stopReading) {
+        DWORD code = STILL_ACTIVE;
+        GetExitCodeProcess(host->child.process, &code);
+        MarkEnded(host, code);
     }
-    CloseHandle(host->reader);
-    host->reader = NULL;
     EnterCriticalSection(&host->lock);
     InputWriter *writer = host->writer;
     host->writer = NULL;
     LeaveCriticalSection(&host->lock);
     EndInputWriter(writer, WriterEndMs);
-    CloseHostChild(&host->child);
+    CloseHandle(host->child.job);
+    host->child.job = NULL;
+    if (!host->stopReading) {
+        CloseHandle(host->reader);
+        host->reader = NULL;
+        CloseHostChild(&host->child);
+    }
     host->joined = 1;
 }
 
 static void TerminateHost(LmrTestHost *host) {
     TerminateProcess(host->child.process, 255);
-    WaitForSingleObject(host->child.process, 5000);
+    WaitForSingleObject(host->child.process, TerminateEndMs);
     host->forced = 1;
 }
 
 int LmrTestHostStart(LmrTestHost *host, unsigned int timeoutMs) {
     if (!host) return LMR_TH_INVALID_ARGUMENT;
     if (host->started) return Fail(host, LMR_TH_INVALID_ARGUMENT, "this test host was started already");
+    ULONGLONG deadline = DeadlineAfter(timeoutMs);
     wchar_t path[MAX_PATH + 1];
     char why[MessageRoom];
     if (!FindHostProgram(host->hostPath, path, MAX_PATH + 1, why, sizeof why))
@@ -309,9 +349,11 @@ int LmrTestHostStart(LmrTestHost *host, unsigned int timeoutMs) {
     host->started = 1;
     host->writer = StartInputWriter(host->child.stdinWrite);
     if (host->writer) host->child.stdinWrite = NULL; /* the writer's now */
+    InterlockedIncrement(&host->holders); /* the reader's */
     host->reader = host->writer ? CreateThread(NULL, 0, ReadReports, host, 0, NULL) : NULL;
     if (!host->reader) {
         DWORD error = GetLastError();
+        InterlockedDecrement(&host->holders);
         TerminateProcess(host->child.process, 255);
         EndInputWriter(host->writer, WriterEndMs);
         host->writer = NULL;
@@ -321,7 +363,6 @@ int LmrTestHostStart(LmrTestHost *host, unsigned int timeoutMs) {
                     (unsigned long)error);
     }
 
-    ULONGLONG deadline = DeadlineAfter(timeoutMs);
     EnterCriticalSection(&host->lock);
     while (!host->up && !host->ended && WaitForChange(host, deadline)) {
     }
@@ -488,14 +529,5 @@ const char *LmrTestHostMessage(LmrTestHost *host) {
 void LmrTestHostClose(LmrTestHost *host) {
     if (!host) return;
     if (host->started && !host->joined) LmrTestHostStop(host, 5000);
-    for (unsigned int i = 0; i < host->count; ++i) FreeReport(host->reports[i]);
-    for (unsigned int i = 0; i < host->lineCount; ++i) HeapFree(GetProcessHeap(), 0, host->lines[i]);
-    for (unsigned int i = 0; i < host->messageCount; ++i) HeapFree(GetProcessHeap(), 0, host->messages[i]);
-    HeapFree(GetProcessHeap(), 0, host->messages);
-    HeapFree(GetProcessHeap(), 0, host->reports);
-    HeapFree(GetProcessHeap(), 0, host->answers);
-    HeapFree(GetProcessHeap(), 0, host->lines);
-    HeapFree(GetProcessHeap(), 0, host->hostPath);
-    DeleteCriticalSection(&host->lock);
-    HeapFree(GetProcessHeap(), 0, host);
+    LetGoOfHost(host);
 }

@@ -19,7 +19,11 @@ mkdir -p "$STAGE/lib" "$STAGE/win32-ia32" "$STAGE/win32-x64" "$OUT"
 cp "$SRC/package.json" "$SRC/index.js" "$SRC/index.d.ts" "$SRC/README.md" "$STAGE/"
 # The project's licence, two folders up; npm packs a LICENSE whatever "files" says.
 cp "$SRC/../../LICENSE" "$STAGE/"
-cp "$SRC"/lib/*.js "$STAGE/lib/"
+# The committed lib/*.js (the package ships under a commit's name), or every
+# one outside a git checkout.
+libs=$(git -C "$SRC" ls-files -- ':(glob)lib/*.js' 2>/dev/null) || libs=$(cd "$SRC" && ls lib/*.js)
+# shellcheck disable=SC2086  # one name a line, none with blanks
+(cd "$SRC" && cp $libs "$STAGE/lib/")
 cp "$DLL_IA32" "$STAGE/win32-ia32/LMRManip.dll"
 cp "$DLL_X64" "$STAGE/win32-x64/LMRManip.dll"
 if [ -n "$DLL_ARM64" ]; then

@@ -17,7 +17,7 @@ int PostSubscription(UINT message, int first, int second) {
 }  // namespace
 
 HWND FindHost() {
-    HANDLE section = OpenFileMappingA(FILE_MAP_READ, TRUE, HostInfoBlockName);
+    HANDLE section = OpenFileMappingA(FILE_MAP_READ, FALSE, HostInfoBlockName);
     if (!section) return nullptr;
     const BYTE *view = (const BYTE *)MapViewOfFile(section, FILE_MAP_READ, 0, 0, HostInfoViewSize);
     if (!view) {

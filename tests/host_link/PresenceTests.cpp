@@ -224,3 +224,28 @@ TEST(Presence, WindowWordIsWidenedAsTheSystemWidensHandles) {
         EXPECT_EQ((HWND)(INT_PTR)(LONG)word, g_PostedTo);
     }
 }
+
+namespace {
+
+std::atomic<int> g_InheritableOpens, g_Opens;
+
+HANDLE WINAPI RecordOpenFileMapping(DWORD access, BOOL inherit, LPCSTR name) {
+    ++g_Opens;
+    if (inherit) ++g_InheritableOpens;
+    return OpenFileMappingA(access, inherit, name);
+}
+
+}  // namespace
+
+// The library reads the host's block and closes it again; a process that
+// another thread starts meanwhile must not get a handle to it.
+TEST(Presence, FindingTheHostOpensNothingInheritable) {
+    Library lib;
+    ImportHook open(lib.module, "kernel32.dll", "OpenFileMappingA", (void *)RecordOpenFileMapping);
+    ASSERT_TRUE(open.installed());
+    FakeHostInfo published(0x00012345u);
+    g_Opens = g_InheritableOpens = 0;
+    lib.IsLumeralAlive();
+    EXPECT_GT(g_Opens.load(), 0) << "the host's block was not opened";
+    EXPECT_EQ(0, g_InheritableOpens.load());
+}

@@ -50,6 +50,14 @@ sed 's/^[0-9a-f]\{64\}  //' "$U/SHA256SUMS" | sorted >"$OUT/listed"
 files_below "$U" | grep -vx SHA256SUMS >"$OUT/present"
 diff "$OUT/listed" "$OUT/present" >&2 || fail "SHA256SUMS does not list exactly the other files (< listed, > present)"
 
+# The ARM64 tree, where this build has one: the archive holds its DLL and
+# MSVC-style libraries, and its host and client where it builds them.
+ARM64_TREE=
+if [ -f "$TREE/arm64/cmake_install.cmake" ]; then
+    ARM64_TREE=$TREE/arm64
+    cmake --install "$ARM64_TREE" --prefix "$OUT/installed-arm64" >/dev/null
+fi
+
 # Contents: the kit of both widths, the committed docs/ and examples/ as they
 # are in the sources, and one package per binding, named for the version.
 {
@@ -61,6 +69,12 @@ diff "$OUT/listed" "$OUT/present" >&2 || fail "SHA256SUMS does not list exactly 
             echo "$width/$file"
         done
     done
+    if [ -n "$ARM64_TREE" ]; then
+        printf 'arm64/%s\n' bin/LMRManip.dll lib/LMRManip.lib lib/LMRManip.def lib/LMRTestHost.lib
+        for program in lmrhost.exe lmrclient.exe; do
+            [ ! -f "$OUT/installed-arm64/arm64/bin/$program" ] || echo "arm64/bin/$program"
+        done
+    fi
     echo lib/cmake/LMRManip/LMRManipConfig.cmake
     echo lib/cmake/LMRManip/LMRManipConfigVersion.cmake
     printf '%s\n' README.md LICENSE THIRD-PARTY-NOTICES.txt CHANGELOG.md BENCHMARKS.md SHA256SUMS
@@ -79,10 +93,11 @@ diff "$OUT/listed" "$OUT/present" >&2 || fail "SHA256SUMS does not list exactly 
 } | sorted >"$OUT/expected"
 files_below "$U" >"$OUT/present"
 diff "$OUT/expected" "$OUT/present" >&2 || fail "the archive's files are not those expected (< expected, > present)"
-for file in $(git -C "$SRC" ls-files -- docs examples) README.md LICENSE THIRD-PARTY-NOTICES.txt CHANGELOG.md BENCHMARKS.md \
+for file in $(git -C "$SRC" ls-files -- docs examples) LICENSE THIRD-PARTY-NOTICES.txt CHANGELOG.md BENCHMARKS.md \
     $(cd "$SRC" && ls bindings/*/README.md); do
     cmp -s "$SRC/$file" "$U/$file" || fail "$file differs from the sources'"
 done
+sh "$HERE/kit_readme.sh" "$SRC" "$U" "$VERSION"
 grep -q 'Copyright (c) 2026 The LMRManip authors' "$U/LICENSE" || fail "LICENSE lacks its copyright line"
 
 # The files that both trees install (the header, the package) must be the
@@ -96,6 +111,13 @@ while IFS= read -r file; do
     cmp -s "$OUT/installed-$(basename "$TREE")/$file" "$OUT/installed-x64/$file" ||
         fail "the two trees install different copies of $file"
 done <"$OUT/shared"
+# The ARM64 tree's shared files (the headers) are the same as the others'.
+if [ -n "$ARM64_TREE" ]; then
+    (cd "$OUT/installed-arm64" && find . -type f ! -path './arm64/*' | sed 's|^\./||') | while IFS= read -r file; do
+        cmp -s "$OUT/installed-$(basename "$TREE")/$file" "$OUT/installed-arm64/$file" ||
+            fail "the ARM64 tree installs another copy of $file"
+    done
+fi
 
 # Width: every PE file and import library sits in the folder of its machine,
 # and none sits anywhere else (the DLLs inside the bindings' packages are
@@ -110,6 +132,7 @@ for file in $(files_below "$U"); do
     case $file in
     x86/bin/* | x86/lib/*.a | x86/lib/*.lib) expected="coff-i386 " ;;
     x64/bin/* | x64/lib/*.a | x64/lib/*.lib) expected="coff-x86-64 " ;;
+    arm64/bin/* | arm64/lib/*.lib) expected="coff-arm64 " ;;
     *) expected= ;;
     esac
     found=$(format_of "$U/$file")
@@ -144,6 +167,15 @@ grep -qx "LMRManip_DIR:PATH=$U/lib/cmake/LMRManip" "$OUT/cmake-build/CMakeCache.
     fail "the examples found a package other than the archive's: $(grep LMRManip_DIR "$OUT/cmake-build/CMakeCache.txt")"
 cmake --build "$OUT/cmake-build" >"$OUT/cmake.log" 2>&1 || { cat "$OUT/cmake.log"; fail "the examples did not build"; }
 cp "$OUT/cmake-build/speak_and_stop.exe" "$OUT/cmake-build/dynamic_load.exe" "$CLIENTS/cmake/"
+# A cross toolchain that looks for packages only below its root, where
+# CMAKE_PREFIX_PATH finds nothing: LMRManip_DIR, as the README says, finds
+# the archive's package there.
+printf 'include("%s")\nset(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)\n' "$SRC/cmake/$toolchain.cmake" >"$OUT/root-only.cmake"
+cmake -S "$U/examples" -B "$OUT/cmake-root-only" -DCMAKE_TOOLCHAIN_FILE="$OUT/root-only.cmake" \
+    -DLMRManip_DIR="$U/lib/cmake/LMRManip" -DCMAKE_C_FLAGS="$STRICT" >"$OUT/cmake.log" 2>&1 ||
+    { cat "$OUT/cmake.log"; fail "the examples did not configure with LMRManip_DIR under a root-only toolchain"; }
+cmake --build "$OUT/cmake-root-only" >"$OUT/cmake.log" 2>&1 ||
+    { cat "$OUT/cmake.log"; fail "the examples did not build with LMRManip_DIR under a root-only toolchain"; }
 # The application with its own speech test (LMRManip::TestHost), in its
 # folder with the host and the DLL that the build copied there: the archive's.
 cp -R "$OUT/cmake-build/file_saved" "$CLIENTS/cmake/"
@@ -159,6 +191,37 @@ MSVC=$SRC/tests/kit/msvc
 "$LLVM_DLLTOOL" -m "$MACHINE" -k -d "$KERNEL32_DEF" -l "$OUT/kernel32.lib"
 "$LLD_LINK" /nologo /subsystem:console /entry:ClientEntry /nodefaultlib /out:"$CLIENTS/msvc/msvc_client.exe" \
     "$OUT/Client.obj" "$U/$WIDTH/lib/LMRManip.lib" "$OUT/kernel32.lib"
+
+# The package gives an ARM64 project arm64/'s libraries: one configured with
+# the ARM64 toolchain, and one whose Visual Studio platform is ARM64 (set by
+# hand: no Visual Studio generator runs here). 32-bit ARM is refused, and so
+# is an ARM64 project where the tree holds no arm64/.
+if [ -n "$ARM64_TREE" ]; then
+    project=$SRC/tests/kit/msvc/test_host_project
+    configure_package_user() {  # prefix, build folder, options
+        package_prefix=$1 package_build=$OUT/$2
+        shift 2
+        cmake -S "$project" -B "$package_build" -DCMAKE_PREFIX_PATH="$package_prefix" "$@" >"$package_build.log" 2>&1
+    }
+    for case in "arm64-toolchain -DCMAKE_TOOLCHAIN_FILE=$SRC/cmake/aarch64-pc-windows-msvc.cmake" \
+        "arm64-platform -DCMAKE_TOOLCHAIN_FILE=$SRC/cmake/x86_64-pc-windows-msvc.cmake -DCMAKE_VS_PLATFORM_NAME=ARM64"; do
+        # shellcheck disable=SC2086  # the case's folder and options
+        configure_package_user "$U" $case || { cat "$OUT/${case%% *}.log"; fail "${case%% *}: not configured"; }
+        printf '%s\n' "$U/arm64/lib/LMRManip.lib" "$U/arm64/lib/LMRTestHost.lib" | diff - "$OUT/${case%% *}/linked.txt" ||
+            fail "${case%% *}: an ARM64 project was given other libraries than arm64/lib's"
+    done
+    refused() {  # build folder, prefix, the words of the message, options
+        refused_case=$1 refused_prefix=$2 words=$3
+        shift 3
+        if configure_package_user "$refused_prefix" "$refused_case" "$@"; then fail "$refused_case: the package was found"; fi
+        tr -s ' \n' '  ' <"$OUT/$refused_case.log" | grep -qF "$words" ||
+            { cat "$OUT/$refused_case.log"; fail "$refused_case: not told why"; }
+    }
+    refused arm32-platform "$U" "no build for 32-bit ARM" \
+        -DCMAKE_TOOLCHAIN_FILE="$SRC/cmake/i686-pc-windows-msvc.cmake" -DCMAKE_VS_PLATFORM_NAME=ARM
+    refused arm64-without-arm64 "$OUT/installed-$(basename "$TREE")" "holds no arm64 build" \
+        -DCMAKE_TOOLCHAIN_FILE="$SRC/cmake/aarch64-pc-windows-msvc.cmake"
+fi
 
 for program in $(files_below "$CLIENTS" | grep '\.exe$'); do
     found=$(format_of "$CLIENTS/$program")

@@ -29,16 +29,27 @@ COPY=$OUT/src
 
 cmake --install "$TREE" --prefix "$OUT/kit" >/dev/null
 cmake --install "$TREE/x64" --prefix "$OUT/kit" >/dev/null
+# And the ARM64 tree's part, where this build has that tree: the fake trees
+# then have one too, whose files are taken away in turn with the others.
+ARM64=
+if [ -f "$TREE/arm64/cmake_install.cmake" ]; then
+    ARM64=arm64
+    cmake --install "$TREE/arm64" --prefix "$OUT/kit" >/dev/null
+fi
 
 # A pair of build trees whose install copies the kit in $1 (the 32-bit tree
 # installs it all; the 64-bit one nothing), with the real trees' packages.
 FAKE=$OUT/trees
 fake_trees() {
     rm -rf "$FAKE"
-    mkdir -p "$FAKE/x64" "$FAKE/packages"
+    mkdir -p "$FAKE/x64" "$FAKE/packages" ${ARM64:+"$FAKE/arm64"}
     echo "file(INSTALL \"$1/\" DESTINATION \"\${CMAKE_INSTALL_PREFIX}\" USE_SOURCE_PERMISSIONS)" >"$FAKE/cmake_install.cmake"
     echo "# the other tree installs both widths here" >"$FAKE/x64/cmake_install.cmake"
+    [ -z "$ARM64" ] || echo "# the 32-bit tree installs this one's files too" >"$FAKE/arm64/cmake_install.cmake"
     if [ -d "$TREE/packages" ]; then cp -R "$TREE/packages/." "$FAKE/packages/"; fi
+    for record in source-commit x64/source-commit ${ARM64:+arm64/source-commit} packages-source-commit; do
+        git -C "$COPY" rev-parse HEAD >"$FAKE/$record"
+    done
 }
 # With the kit less the file $1.
 fake_trees_without() {
@@ -84,8 +95,17 @@ fake_trees "$OUT/partial"
 expect_refusal "with a tree of another version" "CMake package of version $VERSION"
 fake_trees "$OUT/kit"
 
+# Trees, or their packages, built from another commit (or never recorded).
+for record in source-commit x64/source-commit ${ARM64:+arm64/source-commit} packages-source-commit; do
+    echo 0123456789abcdef0123456789abcdef01234567 >"$FAKE/$record"
+    expect_refusal "with $record of another commit" "$FAKE/$record: built from 0123456789abcdef"
+    rm "$FAKE/$record"
+    expect_refusal "without $record" "$FAKE/$record: built from no recorded commit"
+    fake_trees "$OUT/kit"
+done
+
 # Parts from the sources.
-for file in README.md LICENSE THIRD-PARTY-NOTICES.txt CHANGELOG.md BENCHMARKS.md bindings/go/README.md; do
+for file in kit/README.md.in LICENSE THIRD-PARTY-NOTICES.txt CHANGELOG.md BENCHMARKS.md bindings/go/README.md; do
     mv "$COPY/$file" "$OUT/moved"
     expect_refusal "without $file" "$file"
     mv "$OUT/moved" "$COPY/$file"

@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """What the bindings' packages in an unpacked release tree carry.
 
-Every LMRManip.dll inside them must be one of the tree's own two, so that no
-package carries an outdated build, and one whose path names a width must be
-that width's; a package made for both widths must carry each, each in the
-folder of its width. Every package carries the tree's LICENSE, and its
+Every LMRManip.dll inside them must be one of the tree's own (x86, x64, and
+arm64 where the tree has it), so that no package carries an outdated build,
+and one whose path names a machine must be that machine's; a package made
+for several must carry each, each in the folder of its machine (the NuGet
+and npm packages ARM64's too, where the tree has it). Every package carries the tree's LICENSE, and its
 manifest, where the format has a licence field, says MIT.
 
     package_contents.py TREE
@@ -23,8 +24,9 @@ import zipfile
 WIDTH_WORDS = {
     "x86": re.compile(r"(^|[/_.-])(x86(?![_-]64)|win-x86|i386|i686|386|ia32)([/_.-]|$)"),
     "x64": re.compile(r"(^|[/_.-])(x64|win-x64|amd64|x86_64|x86-64)([/_.-]|$)"),
+    "arm64": re.compile(r"(^|[/_.-])(arm64|win-arm64|aarch64)([/_.-]|$)"),
 }
-BOTH = frozenset(WIDTH_WORDS)
+BOTH = frozenset(("x86", "x64"))
 
 
 def nuspec_licence(name, data):
@@ -45,14 +47,15 @@ def cargo_licence(name, data):
     return manifest["package"].get("license", "") if "package" in manifest else None
 
 
-# Each package by its name: the widths whose DLLs it must carry, and the
-# reader of the licence field of its manifests (giving None for a member that
-# is no manifest), or None where the format has no such field.
+# Each package by its name: the widths whose DLLs it must carry, whether it
+# must carry the ARM64 one too where the tree has it, and the reader of the
+# licence field of its manifests (giving None for a member that is no
+# manifest), or None where the format has no such field.
 PACKAGES = [
-    (re.compile(r"LMRManip\.[0-9.]+\.nupkg"), BOTH, nuspec_licence),
-    (re.compile(r"lmrmanip-[0-9.]+\.tgz"), BOTH, npm_licence),
-    (re.compile(r"lmrmanip-rust-[0-9.]+\.tar\.gz"), frozenset(), cargo_licence),
-    (re.compile(r"lmrmanip-go-[0-9.]+\.zip"), frozenset(), None),
+    (re.compile(r"LMRManip\.[0-9.]+\.nupkg"), BOTH, True, nuspec_licence),
+    (re.compile(r"lmrmanip-[0-9.]+\.tgz"), BOTH, True, npm_licence),
+    (re.compile(r"lmrmanip-rust-[0-9.]+\.tar\.gz"), frozenset(), False, cargo_licence),
+    (re.compile(r"lmrmanip-go-[0-9.]+\.zip"), frozenset(), False, None),
 ]
 
 
@@ -83,7 +86,7 @@ def dll_faults(package, name, data, ours, found, by_width):
     width = ours.get(digest(data))
     named = [w for w, words in WIDTH_WORDS.items() if words.search(name.lower())]
     if width is None:
-        return [f"{name} is neither x86/bin/LMRManip.dll nor x64/bin/LMRManip.dll"]
+        return [f"{name} is none of the tree's {', '.join(f'{w}/bin/LMRManip.dll' for w in sorted(set(ours.values())))}"]
     found.add(width)
     if by_width and len(named) != 1:
         return [f"{name} sits in no folder of one width"]
@@ -97,7 +100,9 @@ def package_faults(folder, package, ours, licence):
     kind = [entry for entry in PACKAGES if entry[0].fullmatch(package)]
     if not kind:
         return ["a package of no known kind"]
-    _, widths, manifest_licence = kind[0]
+    _, widths, with_arm64, manifest_licence = kind[0]
+    if with_arm64 and "arm64" in ours.values():
+        widths = widths | {"arm64"}
     faults, found, licences, manifests = [], set(), 0, 0
     for name, data in members(os.path.join(folder, package)):
         if os.path.basename(name).lower() == "lmrmanip.dll":
@@ -116,16 +121,18 @@ def package_faults(folder, package, ours, licence):
     if manifest_licence and manifests == 0:
         faults.append("no manifest")
     for width in sorted(widths - found):
-        faults.append(f"no {width} LMRManip.dll, though the package is made for both widths")
+        faults.append(f"no {width} LMRManip.dll, though the package is made for {', '.join(sorted(widths))}")
     return faults
 
 
 def main():
     tree = sys.argv[1]
     ours = {}
-    for width in ("x86", "x64"):
-        with open(os.path.join(tree, width, "bin", "LMRManip.dll"), "rb") as dll:
-            ours[digest(dll.read())] = width
+    for width in WIDTH_WORDS:
+        path = os.path.join(tree, width, "bin", "LMRManip.dll")
+        if width in BOTH or os.path.isfile(path):
+            with open(path, "rb") as dll:
+                ours[digest(dll.read())] = width
     with open(os.path.join(tree, "LICENSE"), "rb") as file:
         licence = file.read()
     failures = 0

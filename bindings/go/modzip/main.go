@@ -11,6 +11,7 @@ import (
 	"fmt"
 	"io"
 	"os"
+	"os/exec"
 	"path/filepath"
 	"regexp"
 	"sort"
@@ -28,20 +29,47 @@ var (
 const licence = "LICENSE"
 
 // The module's files: go.mod, the README and the Go sources of its one
-// package folder, and the licence. Build glue and nested modules stay out.
+// package folder, and the licence. Build glue and nested modules stay out,
+// and so does any file that is not committed, when the folder is in a git
+// checkout: the zip ships under a commit's name.
 func moduleFiles(dir string) ([]string, error) {
-	entries, err := os.ReadDir(dir)
+	present, err := folderFiles(dir)
 	if err != nil {
 		return nil, err
 	}
 	names := []string{licence}
-	for _, e := range entries {
-		n := e.Name()
-		if e.Type().IsRegular() && (n == "go.mod" || n == "README.md" || strings.HasSuffix(n, ".go")) {
+	for _, n := range present {
+		if n == "go.mod" || n == "README.md" || strings.HasSuffix(n, ".go") {
 			names = append(names, n)
 		}
 	}
 	sort.Strings(names)
+	return names, nil
+}
+
+// The committed files directly in dir, or, outside a git checkout, its
+// regular files.
+func folderFiles(dir string) ([]string, error) {
+	listed, err := exec.Command("git", "-C", dir, "-c", "core.quotePath=false", "ls-files", "--", ":(glob)*").Output()
+	if err == nil {
+		var names []string
+		for _, n := range strings.Split(strings.TrimSuffix(string(listed), "\n"), "\n") {
+			if info, err := os.Stat(filepath.Join(dir, n)); n != "" && err == nil && info.Mode().IsRegular() {
+				names = append(names, n)
+			}
+		}
+		return names, nil
+	}
+	entries, err := os.ReadDir(dir)
+	if err != nil {
+		return nil, err
+	}
+	var names []string
+	for _, e := range entries {
+		if e.Type().IsRegular() {
+			names = append(names, e.Name())
+		}
+	}
 	return names, nil
 }
 
