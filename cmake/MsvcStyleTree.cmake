@@ -7,6 +7,8 @@
 # msvc_style_tree, when it is built.
 find_program(LMR_CLANG NAMES clang clang-14)
 find_program(LMR_LLD_LINK NAMES lld-link lld-link-14)
+# The tree's own linker (msvc/Toolchain.cmake says why that one).
+find_program(LMR_MSVC_LINKER NAMES lld-link PATHS /usr/lib/llvm-16/bin NO_DEFAULT_PATH)
 find_program(LMR_LLVM_RC NAMES llvm-rc llvm-rc-14)
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
     set(lmr_msvc_toolchain x86_64-pc-windows-msvc)
@@ -16,8 +18,8 @@ else()
     set(lmr_msvc_headers /usr/i686-w64-mingw32/include)
 endif()
 # The toolchain reads the Windows headers of a cross MinGW-w64 there.
-if(NOT (LMR_CLANG AND LMR_LLD_LINK AND LMR_LLVM_RC AND LMR_LLVM_DLLTOOL AND EXISTS ${lmr_msvc_headers}))
-    message(STATUS "No clang, lld-link, llvm-rc, llvm-dlltool and ${lmr_msvc_headers}: no MSVC-style tree, "
+if(NOT (LMR_CLANG AND LMR_LLD_LINK AND LMR_MSVC_LINKER AND LMR_LLVM_RC AND LMR_LLVM_DLLTOOL AND EXISTS ${lmr_msvc_headers}))
+    message(STATUS "No clang, lld-link (and LLVM 16's), llvm-rc, llvm-dlltool and ${lmr_msvc_headers}: no MSVC-style tree, "
                    "so no LMRTestHost.lib and no tests of the MSVC-style DLL")
     return()
 endif()

@@ -2,8 +2,9 @@
 # Installs what the build and the tests need on Debian 12 and prepares the
 # private Wine prefix. Safe to run again: every step checks before it acts.
 # With LMR_BUILD_ONLY=1 (a build without the tests, as the release's) it
-# stops once the packages are there: no locale, no Wine prefix and none of
-# the runtimes that only the bindings' tests run on.
+# stops once the packages are there and the .NET SDK, which builds the NuGet
+# package's assemblies, is ready: no locale, no Wine prefix in the tree and
+# none of the runtimes that only the bindings' tests run on.
 set -eu
 
 BUILD_DIR=${1:-build}
@@ -20,7 +21,7 @@ BINDING_PACKAGES="golang-go rustc cargo libstd-rust-dev-windows mono-mcs nuget"
 RELEASE_PACKAGES="python3"
 
 need_packages() {
-    for p in cmake g++ libbenchmark-dev g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine64 wine32:i386 googletest clang-14 lld-14 llvm-14 libclang-rt-14-dev $BINDING_PACKAGES $RELEASE_PACKAGES; do
+    for p in cmake g++ libbenchmark-dev g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine64 wine32:i386 googletest clang-14 lld-14 lld-16 llvm-14 libclang-rt-14-dev $BINDING_PACKAGES $RELEASE_PACKAGES; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || return 0
     done
     return 1
@@ -33,7 +34,7 @@ if need_packages; then
     $SUDO apt-get update -q
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends \
         cmake make g++ libbenchmark-dev g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine64 wine32:i386 googletest \
-        clang-14 lld-14 llvm-14 libclang-rt-14-dev $BINDING_PACKAGES $RELEASE_PACKAGES
+        clang-14 lld-14 lld-16 llvm-14 libclang-rt-14-dev $BINDING_PACKAGES $RELEASE_PACKAGES
 fi
 
 # npm packs the Node binding, and fetches the Windows runtimes of the
@@ -43,7 +44,12 @@ if ! command -v npm >/dev/null 2>&1; then
     $SUDO apt-get update -q
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends nodejs npm
 fi
-[ "${LMR_BUILD_ONLY:-}" != 1 ] || exit 0
+if [ "${LMR_BUILD_ONLY:-}" = 1 ]; then
+    # The NuGet package's assemblies are compiled by the .NET SDK under Wine,
+    # in the SDK's own prefix beside it.
+    sh "$ROOT/bindings/dotnet/bootstrap.sh" "$BUILD_DIR"
+    exit 0
+fi
 
 # The letter tests under the system code page 932 run with
 # LC_ALL=ja_JP.UTF-8, a locale that glibc must have.

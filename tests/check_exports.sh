@@ -13,10 +13,12 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 echo "$DUMP" | grep -q "file format $FORMAT\$" || fail "not a $FORMAT DLL"
 
 echo "$DUMP" | grep -Eq '^Name[[:space:]]+[0-9a-f]+ LMRManip\.dll$' || fail "export directory does not name LMRManip.dll"
-# GNU ld starts the table at the lowest ordinal, 1; lld-link at 0, with an
-# empty slot first. Either way each name must land at its ordinal.
+# The table starts at the lowest ordinal, 1, as Microsoft's linker makes it
+# for a .def that starts at @1: no empty slot 0 (which LLVM 14's lld-link
+# left), in every build.
 BASE=$(echo "$DUMP" | sed -n 's/^Export Address Table -- Ordinal Base \([0-9]*\)$/\1/p')
 [ -n "$BASE" ] || fail "no ordinal base in the export directory"
+[ "$BASE" = 1 ] || fail "the export table's ordinal base is $BASE, not 1"
 
 # "[   N] Name" lines of the name table: N is the ordinal minus the base.
 ACTUAL=$(echo "$DUMP" | sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' |

@@ -1,8 +1,11 @@
 package lmrmanip
 
 import (
+	"fmt"
 	"os"
+	"runtime"
 	"sort"
+	"sync"
 	"syscall"
 	"testing"
 	"unsafe"
@@ -70,6 +73,31 @@ func BenchmarkBindingAgainstC(b *testing.B) {
 			b.ReportMetric(goMedian, "ns/op")
 			b.ReportMetric(cMedian, "c-ns/op")
 			b.ReportMetric(goMedian/cMedian, "binding/c")
+		})
+	}
+}
+
+// Queries from several goroutines at once, each on a thread of its own: the
+// binding's cell lock runs them one at a time, as the DLL's transaction
+// mutex does anyway, so the time per query should not grow with the threads.
+func BenchmarkQueriesFromThreads(b *testing.B) {
+	binDir(b)
+	startHost(b)
+	for _, threads := range []int{1, 4} {
+		b.Run(fmt.Sprintf("threads=%d", threads), func(b *testing.B) {
+			var wg sync.WaitGroup
+			for i := 0; i < threads; i++ {
+				wg.Add(1)
+				go func(calls int) {
+					defer wg.Done()
+					runtime.LockOSThread()
+					defer runtime.UnlockOSThread()
+					for j := 0; j < calls; j++ {
+						Status(2, 0)
+					}
+				}((b.N + threads - 1) / threads)
+			}
+			wg.Wait()
 		})
 	}
 }

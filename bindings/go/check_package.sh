@@ -37,10 +37,12 @@ cd "$WORK/app"
 "$GO" mod edit -require="$MODULE@v$VERSION" -replace="$MODULE=$WORK/lmrmanip-go"
 GOOS=windows GOARCH=386 "$GO" build -o app.exe .
 want="lmrmanip $VERSION loaded; host running: false"
-# The DLL named by the variable, then found on PATH.
+# The DLL named by the variable, then found beside the program (run from
+# another folder: the current one is never searched).
 out=$(LMRMANIP_DLL=$DLL wine app.exe)
 echo "$out"
 [ "$out" = "$want" ]
-out=$(WINEPATH=${DLL%\\*} wine app.exe)
+cp "$(printf '%s' "${DLL#Z:}" | tr '\\' /)" .
+out=$(cd .. && wine app/app.exe)
 echo "$out"
 [ "$out" = "$want" ]

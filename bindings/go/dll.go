@@ -1,17 +1,21 @@
 package lmrmanip
 
 import (
+	"errors"
 	"fmt"
 	"os"
-	"strconv"
+	"runtime"
+	"sync"
+	"sync/atomic"
 	"syscall"
+	"unsafe"
 )
 
 // DLLEnv names the environment variable that gives the DLL's path. It is
 // read once, when the program starts.
 const DLLEnv = "LMRMANIP_DLL"
 
-var dll = syscall.NewLazyDLL(dllPath())
+var dllName = dllPath()
 
 func dllPath() string {
 	if path := os.Getenv(DLLEnv); path != "" {
@@ -20,10 +24,51 @@ func dllPath() string {
 	return "LMRManip.dll"
 }
 
-var procs []*syscall.LazyProc
+// The folders a bare DLL name is looked for in: the program's own folder,
+// those the program added with AddDllDirectory, and System32. Never the
+// current folder or PATH, where anyone who can leave a file (a document's
+// share, a download folder) could plant an LMRManip.dll.
+const (
+	loadLibrarySearchApplicationDir = 0x00000200
+	loadLibrarySearchUserDirs       = 0x00000400
+	loadLibrarySearchSystem32       = 0x00000800
+	dllSearchFolders                = loadLibrarySearchApplicationDir | loadLibrarySearchUserDirs | loadLibrarySearchSystem32
+)
 
-func newProc(name string) *syscall.LazyProc {
-	p := dll.NewProc(name)
+// kernel32 is one of Windows' known DLLs, always taken from System32.
+var (
+	kernel32           = syscall.NewLazyDLL("kernel32.dll")
+	procLoadLibraryExW = kernel32.NewProc("LoadLibraryExW")
+)
+
+// loadLibrary loads the DLL at path, or a bare name from dllSearchFolders.
+func loadLibrary(path string) (syscall.Handle, error) {
+	name, err := syscall.UTF16PtrFromString(path)
+	if err != nil {
+		return 0, err
+	}
+	h, _, err := procLoadLibraryExW.Call(uintptr(unsafe.Pointer(name)), 0, dllSearchFolders)
+	if h == 0 {
+		return 0, err
+	}
+	return syscall.Handle(h), nil
+}
+
+// proc is one export, found by Load.
+type proc struct {
+	name    string
+	address uintptr
+}
+
+var (
+	procs     []*proc
+	loadLock  sync.Mutex
+	dllModule syscall.Handle
+	loaded    atomic.Bool // set once dllModule and every proc's address are known
+)
+
+func newProc(name string) *proc {
+	p := &proc{name: name}
 	procs = append(procs, p)
 	return p
 }
@@ -57,17 +102,51 @@ var (
 // names the path it tried when the DLL is missing, has the other width, or
 // lacks an export; calling it again retries.
 func Load() error {
-	if err := dll.Load(); err != nil {
-		return fmt.Errorf("lmrmanip: cannot load %s (a %d-bit program needs the %d-bit DLL; set %s to its path, or put it beside the program or on PATH): %w",
-			dll.Name, strconv.IntSize, strconv.IntSize, DLLEnv, err)
+	loadLock.Lock()
+	defer loadLock.Unlock()
+	if loaded.Load() {
+		return nil
+	}
+	h, err := loadLibrary(dllName)
+	if err != nil {
+		return &LoadError{Path: dllName, Err: err}
 	}
 	for _, p := range procs {
-		if err := p.Find(); err != nil {
-			return fmt.Errorf("lmrmanip: %s has no export %s: %w", dll.Name, p.Name, err)
+		address, err := syscall.GetProcAddress(h, p.name)
+		if err != nil {
+			syscall.FreeLibrary(h)
+			return fmt.Errorf("lmrmanip: %s has no export %s: %w", dllName, p.name, err)
 		}
+		p.address = address
 	}
+	dllModule = h
+	loaded.Store(true)
 	return nil
 }
+
+// LoadError says why the DLL at Path could not be loaded. Err is the
+// Windows error, a syscall.Errno.
+type LoadError struct {
+	Path string
+	Err  error
+}
+
+const errorBadExeFormat = syscall.Errno(193)
+
+// The DLL each GOARCH needs, as the kit names its folders.
+var dllKind = map[string]string{"386": "32-bit x86", "amd64": "64-bit x64", "arm64": "ARM64"}
+
+func (e *LoadError) Error() string {
+	// Windows' own text for 193 holds a "%1" that only the loader fills in.
+	reason := e.Err.Error()
+	if errors.Is(e.Err, errorBadExeFormat) {
+		reason = "not a DLL of this program's width"
+	}
+	return fmt.Sprintf("lmrmanip: cannot load %s: %s (a GOARCH=%s program needs the %s DLL; set %s to its path, or put it beside the program)",
+		e.Path, reason, runtime.GOARCH, dllKind[runtime.GOARCH], DLLEnv)
+}
+
+func (e *LoadError) Unwrap() error { return e.Err }
 
 // call runs one export with its arguments, each passed as a 32-bit value or
 // a pointer, and returns its 32-bit result. A DLL that cannot be loaded is a
@@ -76,10 +155,12 @@ func Load() error {
 // point to off the stack.
 //
 //go:uintptrescapes
-func call(p *syscall.LazyProc, args ...uintptr) int32 {
-	if p.Find() != nil {
-		panic(Load())
+func call(p *proc, args ...uintptr) int32 {
+	if !loaded.Load() {
+		if err := Load(); err != nil {
+			panic(err)
+		}
 	}
-	r, _, _ := p.Call(args...)
+	r, _, _ := syscall.SyscallN(p.address, args...)
 	return int32(r)
 }

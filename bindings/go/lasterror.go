@@ -1,38 +1,87 @@
 package lmrmanip
 
-// The code set just before a call that can fail. None of those calls sets it
-// itself: the binding passes only valid pointers and sizes, and refuses an
-// empty ANSI letter before the call.
-const primeCode = ErrInvalidArgument
+import "sync"
 
-// primeLastError sets the last error to primeCode, through the one call that
-// sets a code without talking to the host: setting an attribute that does not
-// exist.
-func primeLastError() {
+// The DLL keeps one last-error code for the whole process, writes it only
+// when a call fails and never clears it. So each call that can fail is run
+// with the code marked: set to markCode, by setting a library attribute that
+// does not exist, the one call that stores a code without talking to the
+// host. Only a code other than the mark after the call is a failure.
+//
+// A mark made while another goroutine's call runs would cover that call's
+// failure, so a mark is made only when no call of this package is between
+// its start and its reading of the code: calls that overlap share one mark,
+// and none of them ever waits for another. A code read after the call is
+// then always a failure, this call's or an overlapping one's. So a failure
+// is never taken for an answer; at worst, while another goroutine's call
+// fails at the same time, a result equal to the failure value (a host
+// answer of -1) is reported with that call's code.
+const markCode = ErrInvalidArgument
+
+var (
+	cellLock       sync.Mutex // guards callsUnderMark, and the mark made with it
+	callsUnderMark int
+)
+
+func markLastError() {
 	call(procSetLMDllAttributeInt, 0, 0)
 }
 
-// codeSincePrime is the code that the call after primeLastError set, or
-// ErrUnreported when it set none.
-func codeSincePrime() Code {
-	if c := LastError(); c != primeCode {
+// enterMark marks the code unless overlapping calls share a mark already.
+func enterMark() {
+	cellLock.Lock()
+	if callsUnderMark == 0 {
+		markLastError()
+	}
+	callsUnderMark++
+	cellLock.Unlock()
+}
+
+func leaveMark() {
+	cellLock.Lock()
+	callsUnderMark--
+	cellLock.Unlock()
+}
+
+// codeSinceMark is the code stored since the mark, or ErrUnreported when
+// none was.
+func codeSinceMark() Code {
+	if c := LastError(); c != markCode {
 		return c
 	}
 	return ErrUnreported
 }
 
-// failure is the error of a call whose result said it failed.
-func failure(function string) error {
-	return &Error{Func: function, Code: codeSincePrime()}
+// markedCall runs export p under the mark and returns its result and the
+// code stored since the mark (ErrUnreported for none).
+//
+//go:uintptrescapes
+func markedCall(p *proc, args ...uintptr) (int32, Code) {
+	enterMark()
+	defer leaveMark()
+	v := call(p, args...)
+	return v, codeSinceMark()
 }
 
-// checked tells a failure from a host answer that equals the failure result:
-// only a failure sets a code.
-func checked(v int32, function string) (int32, error) {
-	if c := codeSincePrime(); c != ErrUnreported {
+// answer is the result of a marked call: an error only when the result is
+// the export's failure value and a code was stored.
+func answer(v int32, c Code, failed bool, function string) (int32, error) {
+	if failed && c != ErrUnreported {
 		return v, &Error{Func: function, Code: c}
 	}
 	return v, nil
+}
+
+// checkedCall runs export p, whose result 0 says it failed, under the mark,
+// and returns that failure's error, nil on success.
+//
+//go:uintptrescapes
+func checkedCall(function string, p *proc, args ...uintptr) error {
+	v, c := markedCall(p, args...)
+	if v != 0 {
+		return nil
+	}
+	return &Error{Func: function, Code: c}
 }
 
 // LastError returns the DLL's last-error code of the process, 0 when nothing

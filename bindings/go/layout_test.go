@@ -18,6 +18,7 @@ func TestSpeechRequestLayout(t *testing.T) {
 	want := map[string][]uintptr{
 		"386":   {36, 2, 4, 8, 12, 16, 20, 24, 28, 32},
 		"amd64": {48, 2, 4, 8, 12, 16, 24, 32, 36, 40},
+		"arm64": {48, 2, 4, 8, 12, 16, 24, 32, 36, 40},
 	}[runtime.GOARCH]
 	if want == nil {
 		t.Fatalf("no layout known for GOARCH=%s", runtime.GOARCH)

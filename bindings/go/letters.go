@@ -22,11 +22,7 @@ var (
 // (LumeralSpeechUnicodeLetter), without waiting for it; all 32 bits of ch and
 // value reach the host. ErrUnreported when the host's window did not take it.
 func SpeakLetter(ch rune, value int32) error {
-	primeLastError()
-	if call(procLumeralSpeechUnicodeLetter, uintptr(ch), uintptr(value)) == 0 {
-		return failure("LumeralSpeechUnicodeLetter")
-	}
-	return nil
+	return checkedCall("LumeralSpeechUnicodeLetter", procLumeralSpeechUnicodeLetter, uintptr(ch), uintptr(value))
 }
 
 // SpeakLetterANSI is SpeakLetter for the first character (one or two bytes)
@@ -37,11 +33,7 @@ func SpeakLetterANSI(text []byte, value int32) error {
 	if len(text) == 0 { // the DLL's own code for it could not be told from no code
 		return &Error{Func: function, Code: ErrInvalidArgument}
 	}
-	primeLastError()
-	if call(procLumeralSpeechAnsiLetter, uintptr(unsafe.Pointer(ansiString(text))), uintptr(value)) == 0 {
-		return failure(function)
-	}
-	return nil
+	return checkedCall(function, procLumeralSpeechAnsiLetter, uintptr(unsafe.Pointer(ansiString(text))), uintptr(value))
 }
 
 // LetterReading asks the host for the reading of one UTF-16 code unit
@@ -52,14 +44,9 @@ func LetterReading(ch rune, value int32) (string, error) {
 	buffer := unitBuffers.Get().(*[readingUnits + 1]uint16)
 	defer unitBuffers.Put(buffer)
 	buffer[0] = 0
-	primeLastError()
-	ok := call(procGetLumeralUnicodeLetterReading, uintptr(ch), uintptr(value),
+	err := checkedCall("GetLumeralUnicodeLetterReading", procGetLumeralUnicodeLetterReading, uintptr(ch), uintptr(value),
 		uintptr(unsafe.Pointer(&buffer[0])), uintptr(len(buffer)))
-	reading := syscall.UTF16ToString(buffer[:])
-	if ok == 0 {
-		return reading, failure("GetLumeralUnicodeLetterReading")
-	}
-	return reading, nil
+	return syscall.UTF16ToString(buffer[:]), err
 }
 
 // LetterReadingANSI is LetterReading for the first character of text in the
@@ -72,11 +59,9 @@ func LetterReadingANSI(text []byte, value int32) ([]byte, error) {
 	}
 	buffer := byteBuffers.Get().(*[2*readingUnits + 1]byte)
 	defer byteBuffers.Put(buffer)
-	primeLastError()
-	ok := call(procGetLumeralAnsiLetterReading, uintptr(unsafe.Pointer(ansiString(text))), uintptr(value),
-		uintptr(unsafe.Pointer(&buffer[0])), uintptr(len(buffer)))
-	if ok == 0 {
-		return nil, failure(function)
+	if err := checkedCall(function, procGetLumeralAnsiLetterReading, uintptr(unsafe.Pointer(ansiString(text))), uintptr(value),
+		uintptr(unsafe.Pointer(&buffer[0])), uintptr(len(buffer))); err != nil {
+		return nil, err
 	}
 	reading := buffer[:]
 	if end := bytes.IndexByte(reading, 0); end >= 0 {

@@ -50,15 +50,7 @@ func TestLoadErrors(t *testing.T) {
 		}{"other width", filepath.Join(other, "LMRManip.dll"), []string{hint, "errno=193"}})
 	}
 	for _, c := range cases {
-		cmd := exec.Command(os.Args[0])
-		cmd.Env = append(os.Environ(), "LMR_LOAD_CHILD=1", DLLEnv+"="+c.dll)
-		out, _ := cmd.Output()
-		line := ""
-		for _, l := range strings.Split(string(out), "\n") {
-			if strings.HasPrefix(l, "LOAD: ") {
-				line = strings.TrimSpace(l)
-			}
-		}
+		line := loadInChild(t, "", c.dll)
 		if len(c.want) > 1 {
 			c.want = append(c.want, c.dll)
 		}
@@ -67,5 +59,58 @@ func TestLoadErrors(t *testing.T) {
 				t.Errorf("%s: child said %q, want %q in it", c.name, line, w)
 			}
 		}
+		if strings.Contains(line, "%1") {
+			t.Errorf("%s: the message has an unfilled insert: %q", c.name, line)
+		}
+	}
+}
+
+// loadInChild runs Load in a child test program started in folder dir (the
+// test's own when empty) with DLLEnv set to dll, and returns what it said.
+func loadInChild(t *testing.T, dir, dll string) string {
+	t.Helper()
+	cmd := exec.Command(os.Args[0])
+	cmd.Dir = dir
+	cmd.Env = append(os.Environ(), "LMR_LOAD_CHILD=1", DLLEnv+"="+dll)
+	out, err := cmd.Output()
+	if err != nil {
+		t.Fatalf("the child failed: %v", err)
+	}
+	for _, l := range strings.Split(string(out), "\n") {
+		if strings.HasPrefix(l, "LOAD: ") {
+			return strings.TrimSpace(l)
+		}
+	}
+	return ""
+}
+
+// An LMRManip.dll in the current folder is never loaded: the bare name is
+// looked for only beside the program, in the folders it added and in
+// System32. The planted DLL leaves a file beside itself when loaded, as the
+// control with its explicit path shows.
+func TestPlantedDLLIsNotLoaded(t *testing.T) {
+	planted, err := os.ReadFile(filepath.Join(binDir(t), "lmr_planted.dll"))
+	if err != nil {
+		t.Fatal(err)
+	}
+	dir := t.TempDir()
+	plantedPath := filepath.Join(dir, "LMRManip.dll")
+	if err := os.WriteFile(plantedPath, planted, 0o644); err != nil {
+		t.Fatal(err)
+	}
+	marker := filepath.Join(dir, "planted-loaded")
+
+	if line := loadInChild(t, dir, ""); !strings.Contains(line, "errno=126") {
+		t.Errorf("with LMRManip.dll only in the current folder the child said %q, want errno=126", line)
+	}
+	if _, err := os.Stat(marker); err == nil {
+		t.Fatal("the DLL planted in the current folder was loaded")
+	}
+
+	if line := loadInChild(t, dir, plantedPath); !strings.Contains(line, "has no export") {
+		t.Errorf("the planted DLL by its path: the child said %q", line)
+	}
+	if _, err := os.Stat(marker); err != nil {
+		t.Errorf("the planted DLL loaded by its path left no marker: %v", err)
 	}
 }

@@ -1,7 +1,5 @@
 package lmrmanip
 
-import "syscall"
-
 // IsAlive reports whether the host's window exists (IsLumeralAlive).
 func IsAlive() bool {
 	return call(procIsLumeralAlive) != 0
@@ -25,7 +23,7 @@ func Unsubscribe(first, second int32) error {
 	return postSubscription(procUnregisterEventMessage, "UnregisterEventMessage", first, second)
 }
 
-func postSubscription(p *syscall.LazyProc, function string, first, second int32) error {
+func postSubscription(p *proc, function string, first, second int32) error {
 	if call(p, uintptr(first), uintptr(second)) == 0 {
 		return &Error{Func: function, Code: ErrUnreported}
 	}

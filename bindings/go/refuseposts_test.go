@@ -102,7 +102,7 @@ func withPostsRefused(t testing.TB, body func()) int {
 	if err := Load(); err != nil {
 		t.Fatal(err)
 	}
-	slot := importSlot(t, dll.Handle(), "user32.dll", "PostMessageA")
+	slot := importSlot(t, uintptr(dllModule), "user32.dll", "PostMessageA")
 	original := peekPointer(slot)
 	atomic.StoreInt32(&refusedPosts, 0)
 	writeSlot(t, slot, refusePost)

@@ -11,56 +11,54 @@ import (
 // With FlagSync it also waits up to the reply time-out for the host's
 // acknowledgement, and without one returns ErrUnreported. A Text holding a
 // NUL is syscall.EINVAL, and nothing is sent.
+//
+// The acknowledgement comes on the one reply event that every client of the
+// host shares, and the DLL waits for it after releasing the transaction
+// lock, so that other clients can place requests meanwhile: another
+// client's reply can be taken for it, and the genuine one then lost to that
+// client. A nil error from a synchronous request says that a reply came in
+// time, not that the host took this request; ErrUnreported can come for a
+// request it did take.
 func Speak(s Speech) error {
 	r, err := s.request()
 	if err != nil {
 		return fmt.Errorf("lmrmanip: LumeralSpeech: %w", err)
 	}
-	primeLastError()
-	if call(procLumeralSpeech, uintptr(unsafe.Pointer(r))) == 0 {
-		return failure("LumeralSpeech")
-	}
-	return nil
+	return checkedCall("LumeralSpeech", procLumeralSpeech, uintptr(unsafe.Pointer(r)))
 }
 
 // SpeakSimple speaks text in one call (LumeralSimpleSpeechW): the DLL sets
 // FlagSimple and clears FlagNotify, so flags may ask for FlagSync and
-// FlagInsertPauses. A text holding a NUL is syscall.EINVAL.
+// FlagInsertPauses. A text holding a NUL is syscall.EINVAL. With FlagSync it
+// waits for an acknowledgement as Speak does, and another client's reply can
+// be taken for it.
 func SpeakSimple(text string, param1 int32, flags Flag, param3 int32) error {
 	p, err := syscall.UTF16PtrFromString(text)
 	if err != nil {
 		return fmt.Errorf("lmrmanip: LumeralSimpleSpeechW: %w", err)
 	}
-	primeLastError()
-	if call(procLumeralSimpleSpeechW, uintptr(unsafe.Pointer(p)), uintptr(param1), uintptr(flags), uintptr(param3)) == 0 {
-		return failure("LumeralSimpleSpeechW")
-	}
-	return nil
+	return checkedCall("LumeralSimpleSpeechW", procLumeralSimpleSpeechW,
+		uintptr(unsafe.Pointer(p)), uintptr(param1), uintptr(flags), uintptr(param3))
 }
 
 // SpeakSimpleANSI is SpeakSimple for text in the calling thread's ANSI code
 // page (LumeralSimpleSpeechA); the text ends at its first NUL.
 func SpeakSimpleANSI(text []byte, param1 int32, flags Flag, param3 int32) error {
-	primeLastError()
-	if call(procLumeralSimpleSpeechA, uintptr(unsafe.Pointer(ansiString(text))), uintptr(param1), uintptr(flags), uintptr(param3)) == 0 {
-		return failure("LumeralSimpleSpeechA")
-	}
-	return nil
+	return checkedCall("LumeralSimpleSpeechA", procLumeralSimpleSpeechA,
+		uintptr(unsafe.Pointer(ansiString(text))), uintptr(param1), uintptr(flags), uintptr(param3))
 }
 
 // The DLL sets a completion event at the latest 60 s after the host's
 // acknowledgement; the wait allows for a slow machine beyond that.
 const completionWait = 65 * time.Second
 
-var (
-	kernel32         = syscall.NewLazyDLL("kernel32.dll")
-	procCreateEventW = kernel32.NewProc("CreateEventW")
-)
+var procCreateEventW = kernel32.NewProc("CreateEventW")
 
 // SpeakAndWait speaks s synchronously and returns once the host has finished
 // speaking it: it adds FlagSync|FlagNotify and an event of its own, and
 // waits for the DLL to set that event. Without the host's acknowledgement it
-// returns ErrUnreported after the reply time-out.
+// returns ErrUnreported after the reply time-out. Another client's reply can
+// be taken for that acknowledgement, as Speak says for FlagSync.
 func SpeakAndWait(s Speech) error {
 	h, _, err := procCreateEventW.Call(0, 1, 0, 0)
 	if h == 0 {
@@ -85,11 +83,11 @@ func SpeakAndWait(s Speech) error {
 
 // Stop tells the host to stop speaking, passing param unchanged
 // (StopLumeralSpeech). ErrHostNotFound: nothing was sent. ErrBusy: the stop
-// was sent, while another transaction held the host.
+// was sent, while another transaction held the host. The DLL returns nothing
+// from it, so while a call of another goroutine fails at the same moment,
+// that call's code can come back here.
 func Stop(param int32) error {
-	primeLastError()
-	call(procStopLumeralSpeech, uintptr(param))
-	if c := codeSincePrime(); c != ErrUnreported {
+	if _, c := markedCall(procStopLumeralSpeech, uintptr(param)); c != ErrUnreported {
 		return &Error{Func: "StopLumeralSpeech", Code: c}
 	}
 	return nil
@@ -99,12 +97,8 @@ func Stop(param int32) error {
 // (IsLumeralSpeakingNow), 0 when its window does not answer within the reply
 // time-out, and ErrHostNotFound when it is absent.
 func IsSpeaking() (int32, error) {
-	primeLastError()
-	v := call(procIsLumeralSpeakingNow)
-	if v == 0 {
-		return checked(v, "IsLumeralSpeakingNow")
-	}
-	return v, nil
+	v, c := markedCall(procIsLumeralSpeakingNow)
+	return answer(v, c, v == 0, "IsLumeralSpeakingNow")
 }
 
 // SyncSpeechDone reports whether the last synchronous speech request of any

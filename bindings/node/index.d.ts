@@ -1,4 +1,6 @@
-// Type declarations of the lmrmanip package.
+// Type declarations of the lmrmanip package. Every function may be called
+// from the main thread and from worker threads at once: a failure is never
+// returned as an answer (see the README, Threads).
 /// <reference types="node" />
 
 /** Last-error codes of LMRManip.dll. */
@@ -81,9 +83,13 @@ export interface ShortcutKey {
     key: number;
 }
 
-/** Where the DLL is loaded from: LMRMANIP_DLL, or win32-ia32/ or win32-x64/ in the package. */
+/** Where the DLL is loaded from: LMRMANIP_DLL, or win32-ia32/, win32-x64/ or win32-arm64/ in the package. */
 export declare function libraryPath(): string;
-/** The 22 exports as koffi functions, with the C signatures (loads the DLL). */
+/**
+ * The 22 exports as koffi functions, with the C signatures (loads the DLL).
+ * They take none of the package's locks: calls made through them beside
+ * the package's functions can leave a code that a package call reports.
+ */
 export declare function native(): Record<string, (...args: any[]) => any>;
 
 /** The raw cell: 101 after most calls through the binding, which sets it before each call that can fail. */
@@ -104,6 +110,21 @@ export declare function getStatus(id: number, value?: number): number;
 export declare function setStatus(id: number, first: number, second?: number): number;
 
 export declare function speak(text: string | AnsiBytes, options?: SpeechOptions): void;
+/**
+ * Speaks `text` synchronously. Rejects when the request fails, or with
+ * NotAcknowledgedError when no acknowledgement came within the reply
+ * time-out; resolves when the completion event is set. Waits without
+ * holding a thread (the event is tested every 10 ms), 65 s at most.
+ *
+ * The acknowledgement is awaited after the library has released its
+ * transaction lock, on the protocol's one reply event, shared by every
+ * client: another client's reply can be taken for this one's, and a
+ * genuine acknowledgement taken by another client is lost here (a
+ * NotAcknowledgedError for a speech the host has). The completion event
+ * follows the last synchronous speech of any client, or a stop, and is set
+ * at the latest 60 s after the acknowledgement: resolving does not prove
+ * that this text was spoken to the end.
+ */
 export declare function speakSync(text: string | AnsiBytes, options?: SpeechOptions): Promise<void>;
 export declare function speakSimple(text: string, param1?: number, flags?: number, param3?: number): void;
 export declare function speakSimpleAnsi(text: AnsiBytes, param1?: number, flags?: number, param3?: number): void;

@@ -6,11 +6,12 @@
 const { load, libraryPath } = require('./lib/native');
 const { ErrorCode, Attribute, SpeechFlag } = require('./lib/constants');
 const errors = require('./lib/errors');
+const { withErrorCell } = require('./lib/error-cell');
+const { waitForEvent } = require('./lib/completion');
 
 const { errorFor, NotAcknowledgedError, NotPostedError, ...errorClasses } = errors;
 const dll = () => load().exports;
 
-const WaitObject0 = 0;
 // The library sets a completion event at the latest 60 s after the host's
 // acknowledgement; the binding waits a little longer before it gives up.
 const CompletionWaitMs = 65000;
@@ -23,8 +24,8 @@ const SettableAttributes = new Set([Attribute.PauseUnit, Attribute.ReplyTimeout,
 // library store (it checks the arguments that would give it first): setting
 // an attribute id the library does not define stores 101 and changes nothing
 // else. After the call, only a code other than that one is the call's own.
-// The cell is one for the whole process: a call failing on another thread in
-// between is taken for this one's.
+// The cell is one for the whole process: mark, call and reading run under
+// its lock (lib/error-cell.js), as does every call that can mark it.
 const PrimeCode = ErrorCode.InvalidArgument;
 const UndefinedAttribute = 0;
 
@@ -42,10 +43,12 @@ function codeSincePrime() {
 // when the call stored a code, and otherwise a real answer, or, for a call
 // whose failures store no code, the error `uncoded` makes.
 function attempt(call, run, looksFailed, uncoded) {
-    primeLastError();
-    const result = run();
+    const { result, code } = withErrorCell(() => {
+        primeLastError();
+        const value = run();
+        return { result: value, code: looksFailed(value) ? codeSincePrime() : null };
+    });
     if (!looksFailed(result)) return result;
-    const code = codeSincePrime();
     if (code !== null) throw errorFor(code, call);
     if (uncoded) throw uncoded(call);
     return result;
@@ -100,8 +103,10 @@ function lastError() {
     return dll().GetLumeralLastError();
 }
 
+// Both attribute calls store 101 for an id the library does not define, as
+// the binding's mark does, so they take the error cell's lock too.
 function setAttribute(id, value) {
-    dll().SetLMDllAttributeInt(id, value);
+    withErrorCell(() => dll().SetLMDllAttributeInt(id, value));
     // The library refuses every id but the settable ones and stores code 101.
     if (!SettableAttributes.has(id)) throw errorFor(ErrorCode.InvalidArgument, 'SetLMDllAttributeInt');
 }
@@ -109,7 +114,7 @@ function setAttribute(id, value) {
 // No defined attribute holds -1: the library returns it, with code 101, for
 // an unknown id only.
 function getAttribute(id) {
-    const value = dll().GetLMDllAttributeInt(id);
+    const value = withErrorCell(() => dll().GetLMDllAttributeInt(id));
     if (value === -1) throw errorFor(ErrorCode.InvalidArgument, 'GetLMDllAttributeInt');
     return value;
 }
@@ -209,17 +214,7 @@ function speakSync(text, options = {}) {
         kernel.CloseHandle(event);
         return Promise.reject(e);
     }
-    return new Promise((resolve, reject) => {
-        kernel.WaitForSingleObject.async(event, CompletionWaitMs, (err, status) => {
-            if (!err && status === WaitObject0) {
-                kernel.CloseHandle(event);
-                resolve();
-                return;
-            }
-            // The library may still set the event: it stays open.
-            reject(err || new Error(`the completion event was not set within ${CompletionWaitMs} ms`));
-        });
-    });
+    return waitForEvent(kernel, event, CompletionWaitMs);
 }
 
 function speakSimple(text, param1 = 0, flags = 0, param3 = 0) {
@@ -235,9 +230,12 @@ function speakSimpleAnsi(bytes, param1 = 0, flags = 0, param3 = 0) {
 // Code 1: nothing was sent. Code 10 (another client held the host) is no
 // failure: the stop went out all the same.
 function stop(stopParam = 0) {
-    primeLastError();
-    dll().StopLumeralSpeech(stopParam);
-    if (codeSincePrime() === ErrorCode.HostNotFound) throw errorFor(ErrorCode.HostNotFound, 'StopLumeralSpeech');
+    const code = withErrorCell(() => {
+        primeLastError();
+        dll().StopLumeralSpeech(stopParam);
+        return codeSincePrime();
+    });
+    if (code === ErrorCode.HostNotFound) throw errorFor(ErrorCode.HostNotFound, 'StopLumeralSpeech');
 }
 
 function speakingNow() {

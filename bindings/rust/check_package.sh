@@ -49,13 +49,16 @@ fn main() {
 RUST
 (cd "$work/app" && CARGO_TARGET_DIR="$work/app/target" cargo build --quiet)
 app="$work/app/target/x86_64-pc-windows-gnu/debug/app.exe"
-out=$(WINEPATH=$bin wine "$app" </dev/null)
-echo "with the DLL on PATH: $out"
-[ "$out" = "loaded; host running: false" ] || fail "the program did not load the DLL"
+# Only on PATH the DLL is not taken; beside the program it is, whatever
+# the current folder.
 status=0
-out=$(wine "$app" </dev/null) || status=$?
-echo "without it: $out"
+out=$(WINEPATH=$bin wine "$app" </dev/null) || status=$?
+echo "with the DLL only on PATH: $out"
 [ "$status" -eq 1 ] && case $out in *"not found"*) true ;; *) false ;; esac || fail "a missing DLL was not reported"
+cp "$tree/bin/LMRManip.dll" "$(dirname "$app")/"
+out=$(cd "$work" && wine "$app" </dev/null)
+echo "with the DLL beside the program: $out"
+[ "$out" = "loaded; host running: false" ] || fail "the program did not load the DLL"
 
 # The archive's tests build from it alone. They are the tree's own tests,
 # byte for byte (checked above), and rust_tests runs them against the host

@@ -22,9 +22,13 @@ set(lmr_headers "-fgnuc-version=4.2.1 -D${LMR_MSVC_ARCH_MACRO} -idirafter /usr/$
 set(CMAKE_C_FLAGS_INIT "${lmr_headers}")
 set(CMAKE_CXX_FLAGS_INIT "${lmr_headers}")
 unset(lmr_headers)
-# CMake links through clang with lld-link. The DLL needs no C runtime: no
-# runtime-selection flags (which also name a runtime library for the
-# linker).
+# CMake links through clang with lld-link, that of LLVM 16: it starts the
+# export table at the lowest ordinal, 1, as Microsoft's linker does for a
+# .def that starts at @1 (LLVM 14's starts it at 0 with an empty slot).
+# (The project hands its folder to clang.)
+find_program(LMR_MSVC_LINKER NAMES lld-link PATHS /usr/lib/llvm-16/bin NO_DEFAULT_PATH REQUIRED)
+# The DLL needs no C runtime: no runtime-selection flags (which also name a
+# runtime library for the linker).
 set(CMAKE_MSVC_RUNTIME_LIBRARY "")
 # The compiler checks cannot link a program without a runtime.
 set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)

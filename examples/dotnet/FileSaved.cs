@@ -1,7 +1,8 @@
 // An application that tells its user, through the host, that it has saved
 // their file. Its speech test is FileSavedSpeechTest.cs.
 //   FileSaved.exe [FILE]      (default: note.txt)
-//   mcs -r:LMRManip.Net.dll FileSaved.cs    (or a project with the LMRManip package)
+//   mcs -nostdlib -noconfig -r:netstandard.dll -r:LMRManip.Net.dll FileSaved.cs
+//   (see docs/dotnet.md, "Without the .NET SDK"), or a project with the LMRManip package
 using System;
 using System.IO;
 using LMRManip;

@@ -3,7 +3,7 @@
 // saved the file. Prints PASS and exits 0, or prints FAIL with the reason and
 // exits 1. Any test framework can hold the same lines; this one uses none.
 //   FileSavedSpeechTest.exe [LMRHOST]   (default: lmrhost.exe beside this program, then on PATH)
-//   mcs -r:LMRManip.Net.dll -r:LMRManip.Testing.dll -r:FileSaved.exe FileSavedSpeechTest.cs
+//   mcs -nostdlib -noconfig -r:netstandard.dll -r:LMRManip.Net.dll -r:LMRManip.Testing.dll -r:FileSaved.exe FileSavedSpeechTest.cs
 using System;
 using System.IO;
 using LMRManip.Testing;

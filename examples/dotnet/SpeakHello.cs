@@ -1,6 +1,7 @@
 // Speaks a greeting through the running host, waits until it has been
 // spoken, and shows which keys the host assigns to a command.
-//   mcs -r:LMRManip.Net.dll SpeakHello.cs    (or a project with the LMRManip package)
+//   mcs -nostdlib -noconfig -r:netstandard.dll -r:LMRManip.Net.dll SpeakHello.cs
+//   (see docs/dotnet.md, "Without the .NET SDK"), or a project with the LMRManip package
 using System;
 using LMRManip;
 

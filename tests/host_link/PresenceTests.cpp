@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -85,47 +86,94 @@ TEST(Presence, StaleWindowHandleFailsThePost) {
     EXPECT_EQ(0, lib.GetLumeralLastError());
 }
 
-// Threads that call while the host's window goes away. A stop that found the
-// window waits for the transaction lock (held here by another client) before
-// it posts; meanwhile another thread's call finds the window gone and clears
-// the cached one. The stop must still post to the window that it found, which
-// fails, and never to no window at all, which would put the host's message in
-// the calling thread's own queue and count as sent.
+// Threads that call while the host's window goes away. A call that found the
+// window must post to that window, which then fails, and never to no window
+// at all, which would put the host's message in the calling thread's own
+// queue and count as sent. Every kind of call that posts is run; a stop waits
+// for the transaction lock (held here by another client) before it posts,
+// which widens its gap, while the others need the lock free to get as far as
+// their post.
+namespace {
+
+struct PostingCall {
+    const char *name;
+    bool lockHeld;
+    void (*call)(Library &lib);
+};
+
+const SpeechRequest *TinyRequest() {
+    static SpeechRequest request = [] {
+        SpeechRequest r = {};
+        r.Version = 1;
+        r.Length = 1;
+        r.Text = L"a";
+        return r;
+    }();
+    return &request;
+}
+
+const PostingCall PostingCalls[] = {
+    {"stop", true, [](Library &lib) { lib.StopLumeralSpeech(1); }},
+    {"speech", false, [](Library &lib) { lib.LumeralSpeech(TinyRequest()); }},
+    {"simple speech", false, [](Library &lib) { lib.LumeralSimpleSpeechW(L"a", 0, 0, 0); }},
+    {"letter", false, [](Library &lib) { lib.LumeralSpeechUnicodeLetter('a', 0); }},
+    {"subscription", false, [](Library &lib) { lib.RegisterEventMessage(5, 7); }},
+    {"unsubscription", false, [](Library &lib) { lib.UnregisterEventMessage(5, 7); }},
+};
+
+}  // namespace
+
 TEST(Presence, WindowLostWhileThreadsCallIsNeverReplacedByNone) {
     Library lib;
     const UINT hostMessage = RegisterWindowMessageA(HostMessageName);
-    HeldMutex transaction(TransactionMutexName);
-    volatile bool running = true;
-    std::atomic<int> stray(0), stops(0);
-    std::vector<std::thread> stoppers;
-    for (int i = 0; i < 4; ++i)
-        stoppers.emplace_back([&] {
-            MSG msg;
-            PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);  // this thread has a queue, as a window's thread does
-            while (running) {
-                lib.StopLumeralSpeech(1);
-                ++stops;
-                while (PeekMessageA(&msg, nullptr, hostMessage, hostMessage, PM_REMOVE)) ++stray;
+    for (const PostingCall &kind : PostingCalls) {
+        SCOPED_TRACE(kind.name);
+        std::unique_ptr<HeldMutex> transaction;
+        if (kind.lockHeld) transaction.reset(new HeldMutex(TransactionMutexName));
+        volatile bool running = true;
+        // Calls are made only while a block is published: threads that keep
+        // opening the block one after the other would keep it alive between
+        // rounds.
+        std::atomic<bool> calling(false);
+        std::atomic<int> stray(0), calls(0);
+        std::vector<std::thread> callers;
+        for (int i = 0; i < 4; ++i)
+            callers.emplace_back([&] {
+                MSG msg;
+                PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);  // this thread has a queue, as a window's thread does
+                while (running) {
+                    if (!calling) {
+                        Sleep(1);
+                        continue;
+                    }
+                    kind.call(lib);
+                    ++calls;
+                    while (PeekMessageA(&msg, nullptr, hostMessage, hostMessage, PM_REMOVE)) ++stray;
+                }
+            });
+        for (int round = 0; round < 20; ++round) {
+            // A call in flight may still hold the last round's block.
+            for (DWORD begin = GetTickCount(); SectionExists(HostInfoBlockName) && GetTickCount() - begin < 2000;) Sleep(1);
+            HWND window = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+            ASSERT_TRUE(window);
+            {
+                FakeHostInfo published((DWORD)(UINT_PTR)window);
+                ASSERT_EQ(1, lib.IsLumeralAlive());
+                calling = true;
+                Sleep(20);
+                DestroyWindow(window);
             }
-        });
-    for (int round = 0; round < 20; ++round) {
-        HWND window = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
-        ASSERT_TRUE(window);
-        {
-            FakeHostInfo published((DWORD)(UINT_PTR)window);
-            ASSERT_EQ(1, lib.IsLumeralAlive());
-            Sleep(20);
-            DestroyWindow(window);
+            calling = false;
+            // Finds the window gone and the block closed: the cache is cleared.
+            for (DWORD begin = GetTickCount(); GetTickCount() - begin < 30;) lib.IsLumeralAlive();
+            MSG msg;
+            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {}  // the calls that reached the window
         }
-        // Finds the window gone and the block closed: the cache is cleared.
-        for (DWORD begin = GetTickCount(); GetTickCount() - begin < 30;) lib.IsLumeralAlive();
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {}  // the stops that reached the window
+        running = false;
+        for (std::thread &t : callers) t.join();
+        EXPECT_GT(calls.load(), 100) << "the calling threads barely ran";
+        EXPECT_EQ(0, stray.load()) << "messages were posted to no window, into the calling thread's queue";
     }
-    running = false;
-    for (std::thread &t : stoppers) t.join();
-    EXPECT_GT(stops.load(), 100) << "the stopping threads barely ran";
-    EXPECT_EQ(0, stray.load()) << "stops were posted to no window, into the calling thread's queue";
 }
 
 TEST(Presence, ReadinessNeedsTheEventAndTheWindow) {

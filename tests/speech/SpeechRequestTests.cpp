@@ -10,6 +10,7 @@
 #include "speech/SpeechSupport.h"
 #include "support/HostProcess.h"
 #include "support/Library.h"
+#include "support/SharedObjects.h"
 #include "support/Timing.h"
 
 using namespace channel;
@@ -59,6 +60,35 @@ TEST(SpeechRequest, ChecksComeInTheirOrder) {
     EXPECT_EQ(100, lib.GetLumeralLastError());
     EXPECT_EQ(1234, block.header()->Command) << "a rejected request wrote to the block";
     EXPECT_EQ(0, EventState(SpeechPostedEventName));
+    EXPECT_EQ("", host.Next("speech", 200));
+}
+
+// A refused request is refused before any lock: it leaves both mutexes
+// free, and it is refused at once even while another client holds the
+// transaction.
+TEST(SpeechRequest, RefusedRequestsTakeNoLock) {
+    Library lib;
+    HostProcess host;
+    SpeechRequest versionTwo = WideRequest(u"hi"), versionZero = WideRequest(u"hi");
+    versionTwo.Version = 2;
+    versionZero.Version = 0;
+    const struct {
+        const char *name;
+        const SpeechRequest *request;
+        int code;
+    } refused[] = {{"no request", nullptr, 101}, {"version 2", &versionTwo, 100}, {"version 0", &versionZero, 100}};
+    for (const auto &c : refused) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(0, lib.LumeralSpeech(c.request));
+        EXPECT_EQ(c.code, lib.GetLumeralLastError());
+        ASSERT_TRUE(MutexIsFree(TransactionMutexName)) << "the refusal left the transaction lock held";
+        ASSERT_TRUE(MutexIsFree(BlockMutexName)) << "the refusal left the block lock held";
+        HeldMutex transaction(TransactionMutexName);
+        Clock::time_point start = Clock::now();
+        EXPECT_EQ(0, lib.LumeralSpeech(c.request));
+        EXPECT_LT(ElapsedMs(start), 500) << "the refusal waited for the lock";
+        EXPECT_EQ(c.code, lib.GetLumeralLastError());
+    }
     EXPECT_EQ("", host.Next("speech", 200));
 }
 

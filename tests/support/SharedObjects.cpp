@@ -46,10 +46,14 @@ HeldMutex::HeldMutex(const char *name)
       release_(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {
     owner_ = std::thread([this, name] {
         HANDLE mutex = CreateMutexA(nullptr, FALSE, name);
-        WaitForSingleObject(mutex, INFINITE);
-        SetEvent(acquired_);
-        WaitForSingleObject(release_, INFINITE);
-        ReleaseMutex(mutex);
+        // Bounded, so that a lock the library failed to release fails the
+        // test instead of hanging it.
+        DWORD taken = WaitForSingleObject(mutex, 10000);
+        if (taken == WAIT_OBJECT_0 || taken == WAIT_ABANDONED) {
+            SetEvent(acquired_);
+            WaitForSingleObject(release_, INFINITE);
+            ReleaseMutex(mutex);
+        }
         CloseHandle(mutex);
     });
     EXPECT_EQ(WaitForSingleObject(acquired_, 10000), WAIT_OBJECT_0) << "cannot take " << name;

@@ -48,12 +48,14 @@ namespace LMRManip.Tests
     {
         // "--probe": load the binding in this process and say how it went (the
         // loading tests run it in folders laid out for the case); "--burst": one
-        // client of the burst test; otherwise run the tests whose names start
-        // with the arguments.
+        // client of the burst test; "--hold-host FILE": start a host and wait
+        // to be killed; "--find-host": say where TestHost finds the host; otherwise run the tests whose names start with the arguments.
         private static int Main(string[] args)
         {
             if (args.Length == 1 && args[0] == "--probe") return LoadingTests.Probe();
             if (args.Length == 3 && args[0] == "--burst") return BurstTests.RunClient(int.Parse(args[1]), int.Parse(args[2]));
+            if (args.Length == 2 && args[0] == "--hold-host") return TestHostTests.HoldHost(args[1]);
+            if (args.Length == 1 && args[0] == "--find-host") return TestHostTests.FindHost();
             return TestRunner.Run(typeof(Program).Assembly, args);
         }
     }

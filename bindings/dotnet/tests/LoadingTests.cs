@@ -62,6 +62,41 @@ namespace LMRManip.Tests
             }
         }
 
+        [Test]
+        public static void APlantedDllInTheCurrentDirectoryIsNeverLoaded()
+        {
+            // The program's folder has no DLL; the folder the program runs in
+            // has one that leaves "planted-loaded" beside itself when loaded.
+            string folder = Layout("planted");
+            string current = Path.GetFullPath(Path.Combine(folder, "..", "planted-current"));
+            if (Directory.Exists(current)) Directory.Delete(current, true);
+            Directory.CreateDirectory(current);
+            File.Copy(Fixture.Setting("LMR_PLANTED_DLL"), Path.Combine(current, "LMRManip.dll"));
+            ChildResult result = DotnetChild.Run(Path.Combine(folder, "LMRManip.Tests.dll"), "--probe", current);
+            Check.True(!File.Exists(Path.Combine(current, "planted-loaded")), "the planted DLL was loaded: " + result.Output);
+            Check.Equal(3, result.ExitCode, "no DLL of this width in a documented place: " + result.Output);
+        }
+
+        [Test]
+        public static void EachArchitectureTakesItsOwnDll()
+        {
+            var cases = new[]
+            {
+                new { Architecture = "X86", Folder = "x86", Machine = (ushort)0x014c },
+                new { Architecture = "X64", Folder = "x64", Machine = (ushort)0x8664 },
+                new { Architecture = "Arm64", Folder = "arm64", Machine = (ushort)0xaa64 },
+            };
+            foreach (var c in cases)
+            {
+                LibraryLoader.NativeKind kind = LibraryLoader.ForArchitecture(c.Architecture);
+                Check.Equal(c.Folder, kind.Folder, c.Architecture + ": folder");
+                Check.Equal(c.Machine, kind.Machine, c.Architecture + ": machine");
+            }
+            Check.True(LibraryLoader.ForArchitecture("Arm") == null, "no DLL for 32-bit Arm");
+            // Only x86 and x64 runtimes run here: the process is the one its pointer size says.
+            Check.Equal(Fixture.Is64Bit ? "X64" : "X86", LibraryLoader.ProcessArchitecture(), "this process");
+        }
+
         /// <summary>The child's side: load the binding through a first call and report.</summary>
         internal static int Probe()
         {

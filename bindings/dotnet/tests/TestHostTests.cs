@@ -1,4 +1,5 @@
 using System;
+using System.Collections.Generic;
 using System.Diagnostics;
 using System.IO;
 using System.Runtime.InteropServices;
@@ -294,6 +295,99 @@ namespace LMRManip.Tests
                 Fails(TestHostResult.HostEnded, () => host.Send("speaking 1", 5000), "send");
                 Fails(TestHostResult.HostEnded, () => host.Stop(5000), "stop");
                 Check.Equal(ReportKind.Started, host.Reports[0].Kind, "what came before stays");
+            }
+        }
+
+        // "--hold-host FILE": starts a host, writes its process id to FILE, and waits to be killed.
+        internal static int HoldHost(string pidFile)
+        {
+            TestHost host = Started();
+            File.WriteAllText(pidFile + ".part", host.Reports[0].Pid.ToString());
+            File.Move(pidFile + ".part", pidFile);
+            Thread.Sleep(120000);
+            return 1;
+        }
+
+        [Test]
+        public static void AHostEndsWithTheTestThatStartedIt()
+        {
+            string program = typeof(TestHostTests).Assembly.Location;
+            string pidFile = Path.Combine(Fixture.ScratchDir, "held-host.pid");
+            Directory.CreateDirectory(Fixture.ScratchDir);
+            File.Delete(pidFile);
+            Process host = null;
+            try
+            {
+                using (Process test = DotnetChild.Start(program, "--hold-host \"" + pidFile + "\"", Path.GetDirectoryName(program)))
+                {
+                    var clock = Stopwatch.StartNew();
+                    while (!File.Exists(pidFile) && !test.HasExited && clock.ElapsedMilliseconds < 60000) Thread.Sleep(50);
+                    bool started = File.Exists(pidFile);
+                    if (started)
+                    {
+                        host = Process.GetProcessById(int.Parse(File.ReadAllText(pidFile)));
+                        // Opened while it runs, so that its end can be waited for.
+                        Check.True(!host.SafeHandle.IsInvalid, "the host's process opened");
+                    }
+                    if (!test.HasExited) test.Kill();
+                    Check.True(test.WaitForExit(10000), "the test was killed");
+                    // Read only now: a host that outlives the test may hold its output open.
+                    if (!started) throw new CheckFailed("the test started no host: " + test.StandardError.ReadToEnd());
+                }
+                var sinceKill = Stopwatch.StartNew();
+                Check.True(host.WaitForExit(5000), "the host ended with its test");
+                Console.WriteLine("  the host ended " + sinceKill.ElapsedMilliseconds + " ms after its test");
+            }
+            finally
+            {
+                // Left behind, it would refuse every later host.
+                if (host != null && !host.HasExited) host.Kill();
+                if (host != null) host.Dispose();
+            }
+            using (TestHost next = Started())
+                next.Stop();
+        }
+
+        private const string FoundPrefix = "found ";
+
+        // "--find-host": where TestHost finds the host, with this process's PATH and current directory.
+        internal static int FindHost()
+        {
+            try
+            {
+                Console.WriteLine(FoundPrefix + HostLaunch.Find(null));
+            }
+            catch (TestHostException e)
+            {
+                Console.WriteLine(e.Result + ": " + e.Message);
+            }
+            return 0;
+        }
+
+        [Test]
+        public static void TheHostIsFoundInAbsolutePathFoldersOnlyNeverTheCurrentDirectory()
+        {
+            // Any file of the name will do: the search looks for the name.
+            string planted = Path.Combine(Fixture.ScratchDir, "planted");
+            Directory.CreateDirectory(planted);
+            File.WriteAllText(Path.Combine(planted, "lmrhost.exe"), "");
+            string program = typeof(TestHostTests).Assembly.Location;
+            string system = Environment.SystemDirectory;
+            var cases = new[]
+            {
+                new { Path = ".;" + system, Found = "" },
+                new { Path = "..\\planted;" + system, Found = "" },
+                new { Path = system + ";\"" + planted + "\"", Found = Path.Combine(planted, "lmrhost.exe") },
+            };
+            foreach (var c in cases)
+            {
+                ChildResult result = DotnetChild.Run(program, "--find-host", planted, 60000,
+                                                     new Dictionary<string, string> { { "PATH", c.Path } });
+                string said = result.Output.Trim();
+                if (c.Found.Length == 0)
+                    Check.Contains("HostNotFound: ", said, "PATH " + c.Path + " in the planted folder");
+                else
+                    Check.Equal(FoundPrefix + c.Found, said, "PATH " + c.Path);
             }
         }
 

@@ -8,13 +8,21 @@ const fs = require('node:fs');
 const path = require('node:path');
 const { LibraryNotFoundError } = require('./errors');
 
-// The DLL of each width sits in its own folder of the package.
-const widthFolders = { ia32: 'win32-ia32', x64: 'win32-x64' };
+// The DLL of each architecture sits in its own folder of the package. An x64
+// node emulated on ARM64 Windows reports x64 and takes the x64 DLL; a native
+// ARM64 node reports arm64.
+const archFolders = { ia32: 'win32-ia32', x64: 'win32-x64', arm64: 'win32-arm64' };
+
+// The DLL a node of `arch` loads from the package in `packageDir`, unless
+// `env` names one in LMRMANIP_DLL.
+function dllPathFor(arch, packageDir, env) {
+    if (env.LMRMANIP_DLL) return env.LMRMANIP_DLL;
+    const folder = archFolders[arch] || `win32-${arch}`;
+    return path.join(packageDir, folder, 'LMRManip.dll');
+}
 
 function libraryPath() {
-    if (process.env.LMRMANIP_DLL) return process.env.LMRMANIP_DLL;
-    const folder = widthFolders[process.arch] || `win32-${process.arch}`;
-    return path.join(__dirname, '..', folder, 'LMRManip.dll');
+    return dllPathFor(process.arch, path.join(__dirname, '..'), process.env);
 }
 
 let koffi;
@@ -65,12 +73,15 @@ function declareExports(lib, SpeechRequest) {
     };
 }
 
-// The completion event of a synchronous speech request.
+// The completion event of a synchronous speech request, and the mutex that
+// guards the library's error cell (lib/error-cell.js).
 function declareKernel() {
     const k32 = koffi.load('kernel32.dll');
     const f = (name, result, args) => k32.func('__stdcall', name, result, args);
     return {
         CreateEventW: f('CreateEventW', 'void *', ['void *', 'int', 'int', 'const char16_t *']),
+        CreateMutexW: f('CreateMutexW', 'void *', ['void *', 'int', 'const char16_t *']),
+        ReleaseMutex: f('ReleaseMutex', 'int', ['void *']),
         WaitForSingleObject: f('WaitForSingleObject', 'uint32_t', ['void *', 'uint32_t']),
         CloseHandle: f('CloseHandle', 'int', ['void *']),
     };
@@ -95,4 +106,4 @@ function load() {
     return declared;
 }
 
-module.exports = { load, libraryPath };
+module.exports = { load, libraryPath, dllPathFor };

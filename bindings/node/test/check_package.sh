@@ -1,10 +1,12 @@
 #!/bin/sh
 # Checks the npm package the build made:
-#   check_package.sh SOURCE_DIR PACKAGE DLL_IA32 DLL_X64 WORK_DIR NODE_TOOLS
-# its entries, its version, that each width's folder holds that width's DLL
-# as built, that packing again gives the same bytes, and that installed in
-# an application's node_modules it loads its own DLL in a 32-bit and in a
-# 64-bit node (under Wine, in $WINEPREFIX).
+#   check_package.sh SOURCE_DIR PACKAGE DLL_IA32 DLL_X64 WORK_DIR NODE_TOOLS [DLL_ARM64]
+# its entries, its version and platforms, that each architecture's folder
+# holds that architecture's DLL as built, that packing again gives the same
+# bytes, and that installed in an application's node_modules it loads its
+# own DLL in a 32-bit and in a 64-bit node (under Wine, in $WINEPREFIX). An
+# ARM64 node cannot run here (under emulated Wine it never starts): for it,
+# the installed package's choice of DLL is checked without running it.
 set -eu
 SRC=$1
 PACKAGE=$2
@@ -12,6 +14,7 @@ DLL_IA32=$3
 DLL_X64=$4
 WORK=$5
 TOOLS=$6
+DLL_ARM64=${7:-}
 fail() { echo "FAIL: $*"; exit 1; }
 
 [ -f "$PACKAGE" ] || fail "$PACKAGE is missing: build the packages target"
@@ -23,12 +26,17 @@ expected="package/LICENSE
 package/README.md
 package/index.d.ts
 package/index.js
+package/lib/completion.js
 package/lib/constants.js
+package/lib/error-cell.js
 package/lib/errors.js
 package/lib/native.js
 package/package.json
 package/win32-ia32/LMRManip.dll
 package/win32-x64/LMRManip.dll"
+[ -z "$DLL_ARM64" ] || expected="$expected
+package/win32-arm64/LMRManip.dll"
+expected=$(echo "$expected" | sort)
 entries=$(tar tzf "$PACKAGE" | sort)
 [ "$entries" = "$expected" ] || fail "entries differ:
 $entries"
@@ -36,6 +44,17 @@ $entries"
 version=$(node -p "require('$WORK/unpacked/package/package.json').version")
 source_version=$(node -p "require('$SRC/package.json').version")
 [ "$version" = "$source_version" ] || fail "version $version, the manifest says $source_version"
+# The architectures it declares are those it carries a DLL for, each with
+# koffi's module for it at koffi's version.
+cpus=ia32,x64
+[ -z "$DLL_ARM64" ] || cpus=$cpus,arm64
+platforms=$(node -p "
+    const m = require('$WORK/unpacked/package/package.json');
+    const modules = Object.entries(m.optionalDependencies).map(([name, v]) => name + '@' + v).join(',');
+    m.os.join(',') + ' ' + m.cpu.join(',') + ' ' + modules")
+koffi=$(node -p "require('$WORK/unpacked/package/package.json').dependencies.koffi")
+modules=$(echo "$cpus" | tr , '\n' | sed "s|.*|@koromix/koffi-win32-&@$koffi|" | paste -sd, -)
+[ "$platforms" = "win32 $cpus $modules" ] || fail "platforms: $platforms"
 
 # The machine field of a PE file's header: 14c for i386, 8664 for x86-64.
 machine() {
@@ -46,9 +65,13 @@ cmp -s "$WORK/unpacked/package/win32-ia32/LMRManip.dll" "$DLL_IA32" || fail "win
 cmp -s "$WORK/unpacked/package/win32-x64/LMRManip.dll" "$DLL_X64" || fail "win32-x64 does not hold $DLL_X64"
 [ "$(machine "$DLL_IA32")" = 014c ] || fail "the win32-ia32 DLL is not a 32-bit x86 one"
 [ "$(machine "$DLL_X64")" = 8664 ] || fail "the win32-x64 DLL is not an x86-64 one"
+if [ -n "$DLL_ARM64" ]; then
+    cmp -s "$WORK/unpacked/package/win32-arm64/LMRManip.dll" "$DLL_ARM64" || fail "win32-arm64 does not hold $DLL_ARM64"
+    [ "$(machine "$DLL_ARM64")" = aa64 ] || fail "the win32-arm64 DLL is not an ARM64 one"
+fi
 
 for n in 1 2; do
-    sh "$SRC/pack.sh" "$SRC" "$WORK/stage$n" "$DLL_IA32" "$DLL_X64" "$WORK/out$n"
+    sh "$SRC/pack.sh" "$SRC" "$WORK/stage$n" "$DLL_IA32" "$DLL_X64" "$WORK/out$n" $DLL_ARM64
 done
 cmp "$WORK/out1/$(basename "$PACKAGE")" "$WORK/out2/$(basename "$PACKAGE")" || fail "two packs differ"
 cmp "$WORK/out1/$(basename "$PACKAGE")" "$PACKAGE" || fail "a new pack differs from the built package (is it out of date? build the packages target)"
@@ -71,4 +94,15 @@ for arch in ia32 x64; do
     [ "$(cat "$WORK/app-$arch.txt")" = "$arch win32-$arch 5 false" ] ||
         fail "the installed package in $arch node: $(cat "$WORK/app-$arch.txt")"
 done
+# The DLL the installed package gives each architecture's node, by the
+# package's own choice (a function of the architecture and its folder), run
+# by the machine's node; and, for the ARM64 one, that it is an ARM64 DLL.
+for arch in ia32 x64 arm64; do
+    chosen=$(node -p "require('$APP/node_modules/lmrmanip/lib/native').dllPathFor('$arch', '$APP/node_modules/lmrmanip', {})")
+    [ "$chosen" = "$APP/node_modules/lmrmanip/win32-$arch/LMRManip.dll" ] || fail "an $arch node would load $chosen"
+done
+if [ -n "$DLL_ARM64" ]; then
+    [ "$(machine "$APP/node_modules/lmrmanip/win32-arm64/LMRManip.dll")" = aa64 ] ||
+        fail "an arm64 node would load a DLL that is not an ARM64 one"
+fi
 echo "package ok: $(basename "$PACKAGE"), $(wc -c <"$PACKAGE") bytes"

@@ -87,6 +87,23 @@ describe('finding the DLL', () => {
         await assert.rejects(spoken, lmr.LibraryNotFoundError);
     });
 
+    // An ARM64 node cannot run here: its choice is checked as a function of
+    // the architecture, beside those of the widths that run.
+    test("each architecture's node takes its own folder, and LMRMANIP_DLL overrides every one", () => {
+        const { dllPathFor } = require('../lib/native');
+        const dir = path.join(scratch, 'package');
+        const cases = [
+            ['ia32', 'win32-ia32'],
+            ['x64', 'win32-x64'],
+            ['arm64', 'win32-arm64'],
+        ];
+        for (const [arch, folder] of cases) {
+            assert.equal(dllPathFor(arch, dir, {}), path.join(dir, folder, 'LMRManip.dll'), arch);
+            assert.equal(dllPathFor(arch, dir, { LMRMANIP_DLL: 'C:\\x\\LMRManip.dll' }), 'C:\\x\\LMRManip.dll', arch);
+        }
+        assert.equal(dllPathFor(process.arch, packageDir, {}), path.join(packageDir, widthFolder, 'LMRManip.dll'));
+    });
+
     test('a DLL of the other width is refused clearly', { skip: !process.env.LMRMANIP_OTHER_DLL }, () => {
         withDllVariable(process.env.LMRMANIP_OTHER_DLL, () => {
             const { lmr } = packageCopy(false);

@@ -4,7 +4,10 @@
 
 const { describe, test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
+const fs = require('node:fs');
 const lmr = require('..');
+const { load } = require('../lib/native');
+const { waitForEvent, PollMs } = require('../lib/completion');
 const { Host, leaveStaleCode, holdTransaction } = require('./support/host');
 
 const { SpeechFlag } = lmr;
@@ -39,6 +42,40 @@ describe('without a host', () => {
         assert.throws(() => lmr.speak(42), TypeError);
         assert.throws(() => lmr.speakSimple(Buffer.from('x')), TypeError);
         assert.throws(() => lmr.speakSimpleAnsi('x'), TypeError);
+    });
+});
+
+// How long an fs.readFile callback takes to come: it runs on libuv's pool.
+function readFileLatency() {
+    const started = performance.now();
+    return new Promise((resolve, reject) =>
+        fs.readFile(__filename, (err) => (err ? reject(err) : resolve(performance.now() - started))));
+}
+
+describe('the completion wait', () => {
+    const { kernel, koffi } = load();
+    const SetEvent = koffi.load('kernel32.dll').func('__stdcall', 'SetEvent', 'int', ['void *']);
+
+    test('resolves soon after the event is set, and closes it', async () => {
+        const event = kernel.CreateEventW(null, 1, 0, null);
+        const waited = waitForEvent(kernel, event, 5000);
+        await new Promise((resolve) => setTimeout(resolve, 200));
+        const set = performance.now();
+        SetEvent(event);
+        await waited;
+        const latency = performance.now() - set;
+        console.log(`completion seen ${latency.toFixed(1)} ms after the event was set (polled every ${PollMs} ms)`);
+        assert.ok(latency < 500, `seen ${latency} ms late`);
+        assert.equal(SetEvent(event), 0, 'the event is still open');
+    });
+
+    test('rejects at its time-out and leaves the event open', async () => {
+        const event = kernel.CreateEventW(null, 1, 0, null);
+        const started = performance.now();
+        await assert.rejects(waitForEvent(kernel, event, 300), /not set within 300 ms/);
+        assert.ok(performance.now() - started >= 290);
+        assert.notEqual(SetEvent(event), 0, 'the event was closed');
+        kernel.CloseHandle(event);
     });
 });
 
@@ -101,6 +138,26 @@ describe('with the stand-in host', () => {
         assert.ok(Date.now() - started >= 500, `resolved after ${Date.now() - started} ms`);
         await host.next('sync-done');
         assert.equal(lmr.hasSyncSpeechDone(), true);
+    });
+
+    test('four speakSync calls in flight leave the thread pool free', async () => {
+        const DoneMs = 4000;
+        await host.apply(`sync done=${DoneMs}`);
+        try {
+            const started = performance.now();
+            const speeches = [1, 2, 3, 4].map((n) => lmr.speakSync(`speech ${n}`).then(() => performance.now() - started));
+            for (let n = 1; n <= 4; n++) assert.equal((await host.next('speech')).text, `speech ${n}`);
+            const latency = await readFileLatency();
+            console.log(`fs.readFile took ${latency.toFixed(1)} ms with four speeches in flight`);
+            assert.ok(latency < 1000, `fs.readFile took ${latency} ms`);
+            // The host finishes the speech it was given last; that ends all four.
+            const took = await Promise.all(speeches);
+            for (const ms of took) assert.ok(ms >= DoneMs - 100, `a speakSync resolved after ${ms} ms`);
+            await host.next('sync-done');
+            assert.deepEqual(host.take('sync-done'), []);
+        } finally {
+            await host.apply('sync done=0');
+        }
     });
 
     test('an unacknowledged synchronous request is NotAcknowledgedError, not an earlier failure', async () => {

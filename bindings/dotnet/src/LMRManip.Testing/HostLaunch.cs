@@ -13,7 +13,9 @@ namespace LMRManip.Testing
         private const string HostFileName = "lmrhost.exe";
 
         /// <summary>The host's path: the one given, else lmrhost.exe beside this program,
-        /// beside a loaded LMRManip.dll, or on PATH.</summary>
+        /// beside a loaded LMRManip.dll, or in PATH's absolute folders. The current
+        /// directory is never searched, as in the C helper, so that a document folder
+        /// cannot plant a host.</summary>
         internal static string Find(string given)
         {
             if (given != null)
@@ -27,8 +29,8 @@ namespace LMRManip.Testing
                 if (File.Exists(path)) return path;
             }
             throw new TestHostException(TestHostResult.HostNotFound,
-                "lmrhost.exe was not found beside this program, beside a loaded LMRManip.dll or on PATH " +
-                "(give its path with TestHost.HostPath)");
+                "lmrhost.exe was not found beside this program, beside a loaded LMRManip.dll or in PATH's " +
+                "absolute folders; the current directory is not searched (give its path with TestHost.HostPath)");
         }
 
         private static IEnumerable<string> Folders()
@@ -37,11 +39,20 @@ namespace LMRManip.Testing
             string library = LoadedLibraryFolder();
             if (library != null) yield return library;
             string path = Environment.GetEnvironmentVariable("PATH") ?? "";
-            foreach (string folder in path.Split(Path.PathSeparator))
+            foreach (string entry in path.Split(Path.PathSeparator))
             {
-                if (folder.Trim().Length > 0 && folder.IndexOfAny(Path.GetInvalidPathChars()) < 0)
-                    yield return folder.Trim().Trim('"');
+                string folder = entry.Trim().Trim('"');
+                if (IsAbsolute(folder) && folder.IndexOfAny(Path.GetInvalidPathChars()) < 0) yield return folder;
             }
+        }
+
+        // C:\... or \\server\...: a relative entry (".", "tools", "C:tools", "\tools")
+        // would be read against the current directory or drive.
+        private static bool IsAbsolute(string folder)
+        {
+            if (folder.Length < 3) return false;
+            if (folder[1] == ':' && (folder[2] == '\\' || folder[2] == '/')) return true;
+            return folder[0] == '\\' && folder[1] == '\\';
         }
 
         private static string LoadedLibraryFolder()
@@ -66,29 +77,18 @@ namespace LMRManip.Testing
             return null;
         }
 
-        /// <summary>Starts <c>path --json -e LINE...</c>.</summary>
-        internal static Process Start(string path, IList<string> script)
+        /// <summary>Starts <c>path --json -e LINE...</c>, tied to this process.</summary>
+        internal static HostChild Start(string path, IList<string> script)
         {
-            var arguments = new StringBuilder("--json");
-            foreach (string line in script) arguments.Append(" -e ").Append(Quoted(line));
-            var info = new ProcessStartInfo(path, arguments.ToString())
-            {
-                UseShellExecute = false,
-                RedirectStandardInput = true,
-                RedirectStandardOutput = true,
-                RedirectStandardError = true,
-                CreateNoWindow = true,
-                StandardOutputEncoding = Encoding.UTF8,
-                StandardErrorEncoding = Encoding.UTF8,
-            };
+            var commandLine = new StringBuilder(Quoted(path)).Append(" --json");
+            foreach (string line in script) commandLine.Append(" -e ").Append(Quoted(line));
             try
             {
-                return Process.Start(info);
+                return HostChild.Start(commandLine.ToString());
             }
             catch (Win32Exception e)
             {
-                throw new TestHostException(TestHostResult.CannotStart,
-                    "cannot start the host (error " + e.NativeErrorCode + ": " + e.Message + ")");
+                throw new TestHostException(TestHostResult.CannotStart, e.Message);
             }
         }
 

@@ -9,6 +9,11 @@ namespace LMRManip.Testing
     /// numbers long (or double), and null null. Enough for the host's reports.</summary>
     internal sealed class Json
     {
+        // A value inside more containers than this (the report's own object counting)
+        // makes the line unreadable, as in the C helper: the host nests far less, and
+        // a bound keeps a hostile line from using up the stack.
+        private const int MostDepth = 9;
+
         private readonly string text;
         private int at;
 
@@ -20,7 +25,7 @@ namespace LMRManip.Testing
         internal static object Parse(string text)
         {
             var json = new Json(text);
-            object value = json.Value();
+            object value = json.Value(0);
             json.SkipBlanks();
             if (json.at != text.Length) throw json.Error("text after the value");
             return value;
@@ -33,13 +38,14 @@ namespace LMRManip.Testing
             return value;
         }
 
-        private object Value()
+        private object Value(int depth)
         {
+            if (depth > MostDepth) throw Error("nested too deep");
             SkipBlanks();
             if (at >= text.Length) throw Error("end of text");
             char c = text[at];
-            if (c == '{') return Object();
-            if (c == '[') return Array();
+            if (c == '{') return Object(depth);
+            if (c == '[') return Array(depth);
             if (c == '"') return String();
             if (Word("null")) return null;
             if (Word("true")) return true;
@@ -47,7 +53,7 @@ namespace LMRManip.Testing
             return Number();
         }
 
-        private Dictionary<string, object> Object()
+        private Dictionary<string, object> Object(int depth)
         {
             var members = new Dictionary<string, object>();
             at++;
@@ -59,14 +65,14 @@ namespace LMRManip.Testing
                 string name = String();
                 SkipBlanks();
                 Expect(':');
-                members[name] = Value();
+                members[name] = Value(depth + 1);
                 SkipBlanks();
             } while (Take(','));
             Expect('}');
             return members;
         }
 
-        private List<object> Array()
+        private List<object> Array(int depth)
         {
             var items = new List<object>();
             at++;
@@ -74,7 +80,7 @@ namespace LMRManip.Testing
             if (Take(']')) return items;
             do
             {
-                items.Add(Value());
+                items.Add(Value(depth + 1));
                 SkipBlanks();
             } while (Take(','));
             Expect(']');

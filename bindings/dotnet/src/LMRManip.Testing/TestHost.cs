@@ -2,7 +2,6 @@ using System;
 using System.Collections.Generic;
 using System.Diagnostics;
 using System.IO;
-using System.Runtime.InteropServices;
 using System.Text;
 using System.Threading;
 using System.Threading.Tasks;
@@ -14,7 +13,9 @@ namespace LMRManip.Testing
     /// lines, every report it writes read on a background thread into a list that
     /// only grows, bounded waits for the report a test expects, further script
     /// lines while it runs, and a clean stop. It uses no test framework: failures
-    /// are <see cref="TestHostException"/>s whose message names the cause.
+    /// are <see cref="TestHostException"/>s whose message names the cause. The
+    /// host never outlives the process that started it, however that process
+    /// ends: it runs in a job object that Windows ends with it.
     /// </summary>
     /// <remarks>
     /// One host runs in a Windows session (or a Wine prefix) at a time, so a
@@ -52,7 +53,7 @@ namespace LMRManip.Testing
 
         private string hostPath;
         private bool started;
-        private Process process;
+        private HostChild child;
         private StreamWriter input;
 
         /// <summary>A host to be started with these script lines (more may be added
@@ -72,7 +73,7 @@ namespace LMRManip.Testing
 
         /// <summary>Before the start: the path of lmrhost.exe. Without one it is looked for
         /// beside the running program, then beside the LMRManip.dll the process has loaded,
-        /// then on PATH.</summary>
+        /// then in PATH's absolute folders; never in the current directory.</summary>
         public string HostPath
         {
             get { return hostPath; }
@@ -103,13 +104,13 @@ namespace LMRManip.Testing
         {
             if (started) throw Invalid("this test host was started already");
             string path = HostLaunch.Find(hostPath);
-            process = HostLaunch.Start(path, script);
+            child = HostLaunch.Start(path, script);
             started = true;
-            input = new StreamWriter(process.StandardInput.BaseStream, new UTF8Encoding(false)) { AutoFlush = true };
+            input = new StreamWriter(child.Input, new UTF8Encoding(false)) { AutoFlush = true };
             readersOpen = 2;
             StartThread(WriteLines, "lmrhost input");
-            StartThread(() => ReadReports(process.StandardOutput), "lmrhost reports");
-            StartThread(() => ReadErrors(process.StandardError), "lmrhost errors");
+            StartThread(() => ReadReports(child.Output), "lmrhost reports");
+            StartThread(() => ReadErrors(child.Errors), "lmrhost errors");
             StartThread(WatchEnd, "lmrhost end");
 
             var clock = Stopwatch.StartNew();
@@ -241,7 +242,7 @@ namespace LMRManip.Testing
             if (!Ended())
             {
                 lock (gate) Queue("quit");
-                if (!process.WaitForExit(Math.Max(timeoutMs, 0))) Terminate();
+                if (!child.WaitForExit(timeoutMs)) Terminate();
             }
             WaitForEnd(DrainMostMs + 5000);
             lock (gate)
@@ -265,7 +266,7 @@ namespace LMRManip.Testing
         /// <summary>Stops the host if it runs (as <see cref="Stop"/>, never throwing).</summary>
         public void Dispose()
         {
-            if (process == null) return;
+            if (child == null) return;
             try
             {
                 bool running;
@@ -277,7 +278,7 @@ namespace LMRManip.Testing
             {
             }
             WaitForEnd(DrainMostMs + 5000);
-            process.Dispose();
+            child.Dispose();
         }
 
         // ---- Waits -----------------------------------------------------------
@@ -421,9 +422,10 @@ namespace LMRManip.Testing
 
         private void ReadReports(StreamReader stream)
         {
+            // An empty line is a report too (of kind Other), so that indices agree with
+            // the C helper's.
             ReadLines(stream, line =>
             {
-                if (line.Length == 0) return;
                 var report = new Report(line, reports.Count);
                 reports.Add(report);
                 if (report.Kind == ReportKind.Applied || report.Kind == ReportKind.Error) answers.Add(report.Index);
@@ -446,8 +448,9 @@ namespace LMRManip.Testing
         {
             try
             {
+                var pending = new StringBuilder();
                 string line;
-                while ((line = stream.ReadLine()) != null)
+                while ((line = ReportLines.Next(stream, pending)) != null)
                 {
                     lock (gate)
                     {
@@ -476,8 +479,8 @@ namespace LMRManip.Testing
             int code;
             try
             {
-                process.WaitForExit();
-                code = process.ExitCode;
+                child.WaitForExit(Timeout.Infinite);
+                code = child.ExitCode;
             }
             catch (InvalidOperationException)
             {
@@ -521,22 +524,14 @@ namespace LMRManip.Testing
             }
         }
 
-        [DllImport("kernel32.dll", SetLastError = true)]
-        private static extern bool TerminateProcess(IntPtr process, uint exitCode);
-
-        // With exit code 255, as the C test-host library: Process.Kill's -1 would
-        // read as "still running" in ExitCode.
+        // With exit code 255, as the C test-host library.
         private void Terminate()
         {
             try
             {
-                if (!TerminateProcess(process.Handle, TerminatedExitCode)) process.Kill();
-                process.WaitForExit(5000);
+                if (child.Terminate(TerminatedExitCode)) child.WaitForExit(5000);
             }
-            catch (InvalidOperationException)
-            {
-            }
-            catch (System.ComponentModel.Win32Exception)
+            catch (ObjectDisposedException)
             {
             }
             lock (gate) forced = true;

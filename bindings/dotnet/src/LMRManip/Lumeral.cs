@@ -14,6 +14,20 @@ namespace LMRManip
     /// the first call throws <see cref="LibraryLoadException"/> when the DLL of
     /// the process's width cannot be loaded.
     /// </summary>
+    /// <remarks>
+    /// The library reports failures through one last-error cell for the whole
+    /// process, so the members that can fail run one at a time in a process:
+    /// only then is the code read after a call the call's own, and no failure
+    /// reads as an answer. The library lets one host transaction run at a time
+    /// across all clients anyway. A query, speech or letter call waits at most
+    /// <see cref="LockTimeoutMs"/> for another thread's call, then throws
+    /// <see cref="LumeralError.Busy"/> (and waits for another client's
+    /// transaction as long again); <see cref="Stop"/> and
+    /// <see cref="IsSpeaking"/> wait for the other thread's call to end, which
+    /// the library's time-outs bound. A synchronous speech holds the others
+    /// until the host has acknowledged it. Calls into LMRManip.dll made past
+    /// the binding share the cell unguarded.
+    /// </remarks>
     public static class Lumeral
     {
         private const int AttributePauseUnit = 10;
@@ -46,11 +60,14 @@ namespace LMRManip
         /// <exception cref="ArgumentNullException"><paramref name="text"/> is null.</exception>
         /// <exception cref="ArgumentException"><paramref name="text"/> holds a NUL character.</exception>
         /// <exception cref="LumeralException">The host is absent, busy or did not acknowledge.</exception>
+        /// <remarks>Synchronous: another client's reply can stand for the acknowledgement,
+        /// or take it away (see <see cref="SpeechOptions.Synchronous"/>).</remarks>
         public static void Speak(string text, SpeechOptions options = null)
         {
             CheckText(text);
-            int result = SendSpeech(text, text.Length, options, SpeechFlags.None, IntPtr.Zero);
-            if (result == 0) throw SpeechFailure("Speak");
+            LumeralError error;
+            if (SendSpeech(text, text.Length, options, SpeechFlags.None, IntPtr.Zero, out error) == 0)
+                throw SpeechFailure("Speak", error);
         }
 
         /// <summary>As <see cref="Speak(string, SpeechOptions)"/>, returning false instead of
@@ -58,10 +75,13 @@ namespace LMRManip
         /// <param name="text">The text.</param>
         /// <param name="options">Pauses, synchronous, parameters; null for the defaults.</param>
         /// <returns>True when the request was placed.</returns>
+        /// <remarks>Synchronous: another client's reply can stand for the acknowledgement,
+        /// or take it away (see <see cref="SpeechOptions.Synchronous"/>).</remarks>
         public static bool TrySpeak(string text, SpeechOptions options = null)
         {
             CheckText(text);
-            return SendSpeech(text, text.Length, options, SpeechFlags.None, IntPtr.Zero) != 0;
+            LumeralError error;
+            return SendSpeech(text, text.Length, options, SpeechFlags.None, IntPtr.Zero, out error) != 0;
         }
 
         /// <summary>Has the host speak ANSI bytes in the calling thread's code page (no terminator needed).</summary>
@@ -69,11 +89,14 @@ namespace LMRManip
         /// <param name="options">Pauses, synchronous, parameters; null for the defaults.</param>
         /// <exception cref="ArgumentNullException"><paramref name="text"/> is null.</exception>
         /// <exception cref="LumeralException">The host is absent, busy or did not acknowledge.</exception>
+        /// <remarks>Synchronous: another client's reply can stand for the acknowledgement,
+        /// or take it away (see <see cref="SpeechOptions.Synchronous"/>).</remarks>
         public static void SpeakAnsi(byte[] text, SpeechOptions options = null)
         {
             if (text == null) throw new ArgumentNullException("text");
-            int result = SendSpeech(text, text.Length, options, SpeechFlags.None, IntPtr.Zero);
-            if (result == 0) throw SpeechFailure("SpeakAnsi");
+            LumeralError error;
+            if (SendSpeech(text, text.Length, options, SpeechFlags.None, IntPtr.Zero, out error) == 0)
+                throw SpeechFailure("SpeakAnsi", error);
         }
 
         /// <summary>
@@ -88,15 +111,26 @@ namespace LMRManip
         /// <returns>A task that completes when the speech has finished.</returns>
         /// <exception cref="ArgumentNullException"><paramref name="text"/> is null.</exception>
         /// <exception cref="LumeralException">The host is absent, busy or did not acknowledge.</exception>
+        /// <remarks>The acknowledgement is awaited on the protocol's one reply
+        /// event, which every client shares, after the host's lock has been released (so
+        /// that other clients may place requests meanwhile). Another client's reply in
+        /// that time is taken for the acknowledgement, and another client can reset or
+        /// take a genuine one: success says that some reply came within
+        /// <see cref="Lumeral.ReplyTimeoutMs"/>, not that the host took this request, and a
+        /// failure may be a lost acknowledgement of a request the host did take. Within
+        /// one process the binding runs its calls one at a time, so only other processes
+        /// interfere this way. The completion comes from the host's finished event, which
+        /// follows the last synchronous request of any client.</remarks>
         public static Task SpeakToEndAsync(string text, SpeechOptions options = null)
         {
             CheckText(text);
             var finished = new ManualResetEvent(false);
             int result;
+            LumeralError error;
             try
             {
                 result = SendSpeech(text, text.Length, options, SpeechFlags.Sync | SpeechFlags.Notify,
-                                    finished.SafeWaitHandle.DangerousGetHandle());
+                                    finished.SafeWaitHandle.DangerousGetHandle(), out error);
             }
             catch
             {
@@ -108,7 +142,7 @@ namespace LMRManip
             if (result == 0)
             {
                 finished.Dispose();
-                throw SpeechFailure("SpeakToEndAsync");
+                throw SpeechFailure("SpeakToEndAsync", error);
             }
             return Completion.When(finished);
         }
@@ -121,13 +155,16 @@ namespace LMRManip
         /// <param name="param3">Third speech parameter.</param>
         /// <exception cref="ArgumentNullException"><paramref name="text"/> is null.</exception>
         /// <exception cref="LumeralException">The host is absent, busy or did not acknowledge.</exception>
+        /// <remarks>With <see cref="SpeechFlags.Sync"/>: another client's reply can stand for the
+        /// acknowledgement, or take it away (see <see cref="SpeechOptions.Synchronous"/>).</remarks>
         public static void SpeakSimple(string text, int param1 = 0, SpeechFlags flags = SpeechFlags.None,
                                        int param3 = 0)
         {
             CheckText(text);
-            CallErrors.Mark();
-            if (NativeMethods.LumeralSimpleSpeechW(text, param1, (int)flags, param3) == 0)
-                throw SpeechFailure("SpeakSimple");
+            LumeralError error;
+            if (CallErrors.Transaction(() => NativeMethods.LumeralSimpleSpeechW(text, param1, (int)flags, param3), 0,
+                                       out error) == 0)
+                throw SpeechFailure("SpeakSimple", error);
         }
 
         /// <summary>As <see cref="SpeakSimple"/>, handing the library the text as ANSI
@@ -140,14 +177,17 @@ namespace LMRManip
         /// <exception cref="ArgumentException"><paramref name="text"/> holds a NUL character,
         /// or a character with no form of its own in the thread's code page.</exception>
         /// <exception cref="LumeralException">The host is absent, busy or did not acknowledge.</exception>
+        /// <remarks>With <see cref="SpeechFlags.Sync"/>: another client's reply can stand for the
+        /// acknowledgement, or take it away (see <see cref="SpeechOptions.Synchronous"/>).</remarks>
         public static void SpeakSimpleAnsi(string text, int param1 = 0, SpeechFlags flags = SpeechFlags.None,
                                            int param3 = 0)
         {
             CheckText(text);
             byte[] bytes = AnsiText.Encode(text);
-            CallErrors.Mark();
-            if (NativeMethods.LumeralSimpleSpeechA(bytes, param1, (int)flags, param3) == 0)
-                throw SpeechFailure("SpeakSimpleAnsi");
+            LumeralError error;
+            if (CallErrors.Transaction(() => NativeMethods.LumeralSimpleSpeechA(bytes, param1, (int)flags, param3), 0,
+                                       out error) == 0)
+                throw SpeechFailure("SpeakSimpleAnsi", error);
         }
 
         /// <summary>Tells the host to stop speaking. The stop is sent even while another
@@ -156,9 +196,9 @@ namespace LMRManip
         /// <exception cref="LumeralException">The host is not running.</exception>
         public static void Stop(int stopParam = 0)
         {
-            CallErrors.Mark();
-            NativeMethods.StopLumeralSpeech(stopParam);
-            if (CallErrors.SinceMark() == LumeralError.HostNotFound)
+            LumeralError error;
+            CallErrors.Call(() => { NativeMethods.StopLumeralSpeech(stopParam); return 0; }, out error);
+            if (error == LumeralError.HostNotFound)
                 throw new LumeralException("Stop", LumeralError.HostNotFound, CallErrors.Describe(LumeralError.HostNotFound));
         }
 
@@ -168,9 +208,9 @@ namespace LMRManip
         /// <exception cref="LumeralException">The host is not running.</exception>
         public static bool IsSpeaking()
         {
-            CallErrors.Mark();
-            int answer = NativeMethods.IsLumeralSpeakingNow();
-            if (answer == 0 && CallErrors.SinceMark() == LumeralError.HostNotFound)
+            LumeralError error;
+            int answer = CallErrors.Call(NativeMethods.IsLumeralSpeakingNow, out error);
+            if (answer == 0 && error == LumeralError.HostNotFound)
                 throw new LumeralException("IsSpeaking", LumeralError.HostNotFound, CallErrors.Describe(LumeralError.HostNotFound));
             return answer != 0;
         }
@@ -189,9 +229,9 @@ namespace LMRManip
         /// <exception cref="LumeralException">The host is absent or busy, or the request could not be posted.</exception>
         public static void SpeakLetter(char character, int value = 0)
         {
-            CallErrors.Mark();
-            if (NativeMethods.LumeralSpeechUnicodeLetter(character, value) == 0)
-                throw CallErrors.Failure("SpeakLetter", "the request could not be posted to the host");
+            LumeralError error;
+            if (CallErrors.Transaction(() => NativeMethods.LumeralSpeechUnicodeLetter(character, value), 0, out error) == 0)
+                throw CallErrors.Failure("SpeakLetter", error, "the request could not be posted to the host");
         }
 
         /// <summary>Has the host speak the first character of <paramref name="text"/>, handed
@@ -205,9 +245,9 @@ namespace LMRManip
         {
             CheckLetterText(text);
             byte[] bytes = AnsiText.Encode(FirstCharacter(text));
-            CallErrors.Mark();
-            if (NativeMethods.LumeralSpeechAnsiLetter(bytes, value) == 0)
-                throw CallErrors.Failure("SpeakLetterAnsi", "the request could not be posted to the host");
+            LumeralError error;
+            if (CallErrors.Transaction(() => NativeMethods.LumeralSpeechAnsiLetter(bytes, value), 0, out error) == 0)
+                throw CallErrors.Failure("SpeakLetterAnsi", error, "the request could not be posted to the host");
         }
 
         /// <summary>Asks the host how it reads <paramref name="character"/>; waits at most the
@@ -221,9 +261,11 @@ namespace LMRManip
             IntPtr buffer = Marshal.AllocHGlobal(ReadingUnits * 2);
             try
             {
-                CallErrors.Mark();
-                if (NativeMethods.GetLumeralUnicodeLetterReading(character, value, buffer, ReadingUnits) == 0)
-                    throw CallErrors.Failure("GetLetterReading", "the host gave no reading");
+                LumeralError error;
+                if (CallErrors.Transaction(() => NativeMethods.GetLumeralUnicodeLetterReading(character, value, buffer,
+                                                                                               ReadingUnits),
+                                           0, out error) == 0)
+                    throw CallErrors.Failure("GetLetterReading", error, "the host gave no reading");
                 return Marshal.PtrToStringUni(buffer);
             }
             finally
@@ -250,9 +292,10 @@ namespace LMRManip
             IntPtr buffer = Marshal.AllocHGlobal(size);
             try
             {
-                CallErrors.Mark();
-                if (NativeMethods.GetLumeralAnsiLetterReading(bytes, value, buffer, size) == 0)
-                    throw CallErrors.Failure("GetLetterReadingAnsi", "the host gave no reading");
+                LumeralError error;
+                if (CallErrors.Transaction(() => NativeMethods.GetLumeralAnsiLetterReading(bytes, value, buffer, size), 0,
+                                           out error) == 0)
+                    throw CallErrors.Failure("GetLetterReadingAnsi", error, "the host gave no reading");
                 return AnsiText.Decode(buffer);
             }
             finally
@@ -269,10 +312,10 @@ namespace LMRManip
         /// <exception cref="LumeralException">The host is absent, busy, silent or answered with a failure.</exception>
         public static int GetHostAttribute(int id)
         {
-            CallErrors.Mark();
-            int value = NativeMethods.GetLumeralAttribute(id);
-            if ((value == -1 || value == 0) && CallErrors.SinceMark() != LumeralError.None)
-                throw CallErrors.Failure("GetHostAttribute(" + id + ")", null);
+            LumeralError error;
+            int value = CallErrors.Transaction(() => NativeMethods.GetLumeralAttribute(id), -1, out error);
+            if ((value == -1 || value == 0) && error != LumeralError.None)
+                throw CallErrors.Failure("GetHostAttribute(" + id + ")", error, null);
             return value;
         }
 
@@ -281,11 +324,11 @@ namespace LMRManip
         /// <exception cref="LumeralException">The host is absent, busy, silent or answered with a failure.</exception>
         public static VoiceStoppedReply IsVoiceStopped()
         {
-            CallErrors.Mark();
-            int second;
-            int answer = NativeMethods.IsLumeralVoiceStopped(out second);
-            if (answer == -1 && CallErrors.SinceMark() != LumeralError.None)
-                throw CallErrors.Failure("IsVoiceStopped", null);
+            LumeralError error;
+            int second = 0;
+            int answer = CallErrors.Transaction(() => NativeMethods.IsLumeralVoiceStopped(out second), -1, out error);
+            if (answer == -1 && error != LumeralError.None)
+                throw CallErrors.Failure("IsVoiceStopped", error, null);
             return new VoiceStoppedReply(answer, second);
         }
 
@@ -297,10 +340,10 @@ namespace LMRManip
         /// <exception cref="LumeralException">The host is absent, busy, silent or answered with a failure.</exception>
         public static int GetStatus(int id, int value = 0)
         {
-            CallErrors.Mark();
-            int result = NativeMethods.GetLumeralStatus(id, value);
-            if (result == -1 && CallErrors.SinceMark() != LumeralError.None)
-                throw CallErrors.Failure("GetStatus(" + id + ")", null);
+            LumeralError error;
+            int result = CallErrors.Transaction(() => NativeMethods.GetLumeralStatus(id, value), -1, out error);
+            if (result == -1 && error != LumeralError.None)
+                throw CallErrors.Failure("GetStatus(" + id + ")", error, null);
             return result;
         }
 
@@ -312,10 +355,10 @@ namespace LMRManip
         /// <exception cref="LumeralException">The host is absent, busy, silent or answered with a failure.</exception>
         public static int SetStatus(int id, int first, int second)
         {
-            CallErrors.Mark();
-            int result = NativeMethods.SetLumeralStatus(id, first, second);
-            if (result == -1 && CallErrors.SinceMark() != LumeralError.None)
-                throw CallErrors.Failure("SetStatus(" + id + ")", null);
+            LumeralError error;
+            int result = CallErrors.Transaction(() => NativeMethods.SetLumeralStatus(id, first, second), -1, out error);
+            if (result == -1 && error != LumeralError.None)
+                throw CallErrors.Failure("SetStatus(" + id + ")", error, null);
             return result;
         }
 
@@ -418,7 +461,7 @@ namespace LMRManip
 
         // Fills the request around the pinned text and hands it to the library.
         private static int SendSpeech(object text, int length, SpeechOptions options, SpeechFlags extra,
-                                      IntPtr notifyEvent)
+                                      IntPtr notifyEvent, out LumeralError error)
         {
             options = options ?? new SpeechOptions();
             GCHandle pinned = GCHandle.Alloc(text, GCHandleType.Pinned);
@@ -436,8 +479,7 @@ namespace LMRManip
                     Length = (uint)length,
                     Text = pinned.AddrOfPinnedObject(),
                 };
-                CallErrors.Mark();
-                return NativeMethods.LumeralSpeech(ref request);
+                return CallErrors.Transaction(() => NativeMethods.LumeralSpeech(ref request), 0, out error);
             }
             finally
             {
@@ -445,9 +487,9 @@ namespace LMRManip
             }
         }
 
-        private static LumeralException SpeechFailure(string call)
+        private static LumeralException SpeechFailure(string call, LumeralError error)
         {
-            return CallErrors.Failure(call, "the host did not acknowledge the synchronous request within the reply time-out");
+            return CallErrors.Failure(call, error, "the host did not acknowledge the synchronous request within the reply time-out");
         }
 
         private static void CheckText(string text)

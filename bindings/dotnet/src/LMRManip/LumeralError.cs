@@ -19,8 +19,9 @@ namespace LMRManip
         ReplyError = 5,
         /// <summary>The host answered a query with a marked failure.</summary>
         ReplyErrorMarked = 6,
-        /// <summary>Another transaction held the host past the lock time-out; also a
-        /// reading request that was not delivered or not answered in time.</summary>
+        /// <summary>Another transaction held the host past the lock time-out (through the
+        /// binding, also another thread's call of this process); also a reading request
+        /// that was not delivered or not answered in time.</summary>
         Busy = 10,
         /// <summary>The host could not give a reading.</summary>
         ReadingFailed = 11,

@@ -10,7 +10,8 @@ namespace LMRManip
         None = 0,
         /// <summary>Set by the simple speech calls; no effect in the library.</summary>
         Simple = 0x00000004,
-        /// <summary>Wait for the host's acknowledgement.</summary>
+        /// <summary>Wait for the host's acknowledgement, which another client's reply can stand
+        /// for or take away (see <see cref="SpeechOptions.Synchronous"/>).</summary>
         Sync = 0x00010000,
         /// <summary>With <see cref="Sync"/>: set the completion event when the speech has finished.</summary>
         Notify = 0x00020000,

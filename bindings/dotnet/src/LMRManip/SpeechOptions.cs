@@ -9,6 +9,15 @@ namespace LMRManip
 
         /// <summary>Wait until the host has acknowledged the request (at most
         /// <see cref="Lumeral.ReplyTimeoutMs"/>); a request it does not acknowledge fails.</summary>
+        /// <remarks>The acknowledgement is awaited on the protocol's one reply
+        /// event, which every client shares, after the host's lock has been released (so
+        /// that other clients may place requests meanwhile). Another client's reply in
+        /// that time is taken for the acknowledgement, and another client can reset or
+        /// take a genuine one: success says that some reply came within
+        /// <see cref="Lumeral.ReplyTimeoutMs"/>, not that the host took this request, and a
+        /// failure may be a lost acknowledgement of a request the host did take. Within
+        /// one process the binding runs its calls one at a time, so only other processes
+        /// interfere this way.</remarks>
         public bool Synchronous { get; set; }
 
         /// <summary>First speech parameter, passed to the host unchanged.</summary>

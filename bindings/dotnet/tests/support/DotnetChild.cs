@@ -1,3 +1,4 @@
+using System.Collections.Generic;
 using System.Diagnostics;
 
 namespace LMRManip.Testing.Support
@@ -12,7 +13,10 @@ namespace LMRManip.Testing.Support
     /// <summary>Runs another .NET program on the runtime that runs this one.</summary>
     public static class DotnetChild
     {
-        public static ChildResult Run(string assembly, string arguments, string workingDirectory, int timeoutMs = 60000)
+        /// <summary>Starts it, its output and errors redirected, with the variables of
+        /// <paramref name="environment"/> (if any) set or replaced.</summary>
+        public static Process Start(string assembly, string arguments, string workingDirectory,
+                                    IDictionary<string, string> environment = null)
         {
             string runtime = Process.GetCurrentProcess().MainModule.FileName;
             var info = new ProcessStartInfo(runtime, "\"" + assembly + "\" " + arguments)
@@ -23,7 +27,15 @@ namespace LMRManip.Testing.Support
                 WorkingDirectory = workingDirectory,
                 CreateNoWindow = true,
             };
-            using (Process child = Process.Start(info))
+            if (environment != null)
+                foreach (KeyValuePair<string, string> variable in environment) info.Environment[variable.Key] = variable.Value;
+            return Process.Start(info);
+        }
+
+        public static ChildResult Run(string assembly, string arguments, string workingDirectory, int timeoutMs = 60000,
+                                      IDictionary<string, string> environment = null)
+        {
+            using (Process child = Start(assembly, arguments, workingDirectory, environment))
             {
                 var output = child.StandardOutput.ReadToEndAsync();
                 var errors = child.StandardError.ReadToEndAsync();

@@ -42,6 +42,11 @@ pub enum Error {
     NotDelivered,
     /// A Windows call of this crate failed with this error code.
     System(u32),
+    /// The call failed, and the code after it was still this crate's mark
+    /// (101) where the library always stores one: only code outside this
+    /// crate that stores 101 meanwhile (an undefined attribute id set
+    /// through the raw layer, say) leads here.
+    Unknown,
 }
 
 impl Error {
@@ -77,7 +82,7 @@ impl Error {
             Error::BadRequestVersion => sys::LMR_ERR_BAD_REQUEST_VERSION,
             Error::InvalidArgument => sys::LMR_ERR_INVALID_ARGUMENT,
             Error::Other(code) => code,
-            Error::NotAcknowledged | Error::NotFinished | Error::NotDelivered | Error::System(_) => return None,
+            Error::NotAcknowledged | Error::NotFinished | Error::NotDelivered | Error::System(_) | Error::Unknown => return None,
         })
     }
 
@@ -98,6 +103,7 @@ impl Error {
             Error::NotFinished => "the end of the synchronous speech was not signalled in time",
             Error::NotDelivered => "the host's window did not take the message",
             Error::System(_) => "a Windows call failed",
+            Error::Unknown => "the call failed; its code was not seen",
         }
     }
 }

@@ -1,5 +1,4 @@
 //! Letters: one character for the host to speak, or to give its reading.
-use crate::library::delivered;
 use crate::{Error, Library, Result};
 use std::os::raw::c_int;
 
@@ -10,7 +9,7 @@ const ANSI_READING_BYTES: usize = 2 * 1026 + 1;
 
 // The ANSI letter calls take the first character of a NUL-terminated text;
 // the crate checks for one itself, since the library's code for a missing
-// one is the mark of `Library::run`.
+// one is the mark of the error cell.
 fn first_character(text: &[u8]) -> Result<Vec<u8>> {
     match text.first() {
         None | Some(0) => Err(Error::InvalidArgument),
@@ -28,14 +27,16 @@ impl Library {
     /// passed along; does not wait for the host. [`Error::NotDelivered`]
     /// when the message could not be posted.
     pub fn speak_letter(&self, character: u16, value: i32) -> Result<()> {
-        delivered(self.run(|raw| unsafe { (raw.LumeralSpeechUnicodeLetter)(c_int::from(character), value) })?)
+        self.checked(Error::NotDelivered, |raw| unsafe { (raw.LumeralSpeechUnicodeLetter)(c_int::from(character), value) })
+            .map(drop)
     }
 
     /// As [`speak_letter`](Self::speak_letter) for the first character (one
     /// or two bytes) of ANSI `text` in the calling thread's code page.
     pub fn speak_ansi_letter(&self, text: &[u8], value: i32) -> Result<()> {
         let text = first_character(text)?;
-        delivered(self.run(|raw| unsafe { (raw.LumeralSpeechAnsiLetter)(text.as_ptr().cast(), value) })?)
+        self.checked(Error::NotDelivered, |raw| unsafe { (raw.LumeralSpeechAnsiLetter)(text.as_ptr().cast(), value) })
+            .map(drop)
     }
 
     /// The host's reading of the UTF-16 unit `character`, up to its first
@@ -43,7 +44,7 @@ impl Library {
     /// lock time-out + the reply time-out + 60 ms.
     pub fn letter_reading(&self, character: u16, value: i32) -> Result<String> {
         let mut buffer = vec![0u16; READING_UNITS];
-        self.run(|raw| unsafe {
+        self.checked(Error::Unknown, |raw| unsafe {
             (raw.GetLumeralUnicodeLetterReading)(c_int::from(character), value, buffer.as_mut_ptr(), buffer.len() as c_int)
         })?;
         Ok(String::from_utf16_lossy(up_to_nul(&buffer)))
@@ -54,7 +55,7 @@ impl Library {
     pub fn ansi_letter_reading(&self, text: &[u8], value: i32) -> Result<Vec<u8>> {
         let text = first_character(text)?;
         let mut buffer = vec![0u8; ANSI_READING_BYTES];
-        self.run(|raw| unsafe {
+        self.checked(Error::Unknown, |raw| unsafe {
             (raw.GetLumeralAnsiLetterReading)(text.as_ptr().cast(), value, buffer.as_mut_ptr().cast(), buffer.len() as c_int)
         })?;
         Ok(up_to_nul(&buffer).to_vec())

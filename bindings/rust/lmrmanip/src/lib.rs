@@ -21,6 +21,7 @@
 //! Every call that can fail returns [`Result`], whose [`Error`] carries the
 //! library's last-error code.
 
+mod cell;
 mod error;
 mod event;
 mod keys;

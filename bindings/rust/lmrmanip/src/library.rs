@@ -1,11 +1,14 @@
 //! The loaded library, its attributes, host presence and subscriptions.
-use crate::{Error, Result};
+use crate::{cell, Error, Result};
 use lmrmanip_sys as sys;
 use std::ffi::OsStr;
 use std::os::raw::c_int;
 use std::path::Path;
 
-/// `LMRManip.dll`, loaded. Every call may come from any thread.
+/// `LMRManip.dll`, loaded. Every call may come from any thread, and no
+/// failure is ever reported as an answer; while calls of several threads
+/// fail at the same moment, an error may be another call's (see the
+/// README's "Errors").
 pub struct Library {
     raw: sys::Library,
 }
@@ -39,45 +42,52 @@ impl Attribute {
     }
 }
 
-// An attribute id the library does not define: setting it stores code 101 in
-// the last-error cell and changes nothing else.
-const MARK_ATTRIBUTE: c_int = 0;
-const MARK_CODE: c_int = sys::LMR_ERR_INVALID_ARGUMENT;
-
 impl Library {
-    /// Loads `LMRManip.dll` by the system's standard search order: the
-    /// program's own folder first, then the system folders, the current
-    /// folder and `PATH`.
+    /// Loads `LMRManip.dll` from the program's own folder, the folders the
+    /// program added with `AddDllDirectory`, or System32, in that order;
+    /// never from the current folder or `PATH`, where anyone who can leave
+    /// a file (a document's share, a download folder) could plant a DLL of
+    /// that name. Windows 7 needs its update KB2533623 for this search.
     pub fn load() -> std::result::Result<Library, sys::LoadError> {
         Ok(Library { raw: sys::Library::load(OsStr::new("LMRManip.dll"))? })
     }
 
-    /// Loads the DLL at `path`.
+    /// Loads the DLL at `path`; a relative path is taken from the current
+    /// folder, as this program names it.
     pub fn load_from(path: impl AsRef<Path>) -> std::result::Result<Library, sys::LoadError> {
-        Ok(Library { raw: sys::Library::load(path.as_ref().as_os_str())? })
+        let path = path.as_ref();
+        let absolute = match std::env::current_dir() {
+            Ok(folder) if path.is_relative() => folder.join(path),
+            _ => path.to_owned(),
+        };
+        Ok(Library { raw: sys::Library::load(absolute.as_os_str())? })
     }
 
     pub(crate) fn raw(&self) -> &sys::Exports {
         self.raw.exports()
     }
 
-    /// Runs one call of the library, giving its result, or the error when
-    /// the call stored a last-error code.
-    ///
-    /// The library never clears its code, some failures leave it as it was,
-    /// and a host's answer can equal a failure result; so the cell is first
-    /// marked with a code that none of this crate's calls can make the
-    /// library store (they never pass a missing argument), and only a code
-    /// other than the mark counts. The cell is one for the whole process:
-    /// a failing call of another thread in between is taken for this one's.
-    pub(crate) fn run(&self, call: impl FnOnce(&sys::Exports) -> c_int) -> Result<c_int> {
+    /// Runs a call whose result may be an answer or a failure under the
+    /// library's mark (see `cell`): its result, or the error when `failed`
+    /// says the result is the call's failure value and a code was stored.
+    pub(crate) fn answer(&self, failed: impl FnOnce(c_int) -> bool, call: impl FnOnce(&sys::Exports) -> c_int) -> Result<c_int> {
         let raw = self.raw();
-        // SAFETY: both take and return plain integers.
-        unsafe { (raw.SetLMDllAttributeInt)(MARK_ATTRIBUTE, 0) };
+        let marked = cell::enter(raw);
         let result = call(raw);
-        match unsafe { (raw.GetLumeralLastError)() } {
-            MARK_CODE => Ok(result),
-            code => Err(Error::from_code(code)),
+        match marked.failure() {
+            Some(error) if failed(result) => Err(error),
+            _ => Ok(result),
+        }
+    }
+
+    /// Runs a call whose result 0 says that it failed: its result, or the
+    /// error of the code stored since the mark, `uncoded` when none was.
+    pub(crate) fn checked(&self, uncoded: Error, call: impl FnOnce(&sys::Exports) -> c_int) -> Result<c_int> {
+        let raw = self.raw();
+        let marked = cell::enter(raw);
+        match call(raw) {
+            0 => Err(marked.failure().unwrap_or(uncoded)),
+            result => Ok(result),
         }
     }
 

@@ -1,7 +1,7 @@
 //! Speech: a text with its options, spoken asynchronously or to the end,
 //! the simple speech calls, stop and the speaking state.
 use crate::event::Event;
-use crate::{Error, Library, Result};
+use crate::{cell, Error, Library, Result};
 use lmrmanip_sys as sys;
 use std::ffi::c_void;
 use std::os::raw::c_int;
@@ -89,13 +89,14 @@ impl Speech {
     }
 }
 
-// A speech call that stored no code failed only when synchronous and not
-// acknowledged in time.
-fn spoken(result: c_int) -> Result<()> {
-    if result != 0 {
-        Ok(())
+// The error of a speech call with these flags that failed and stored no
+// code: a synchronous request that was not acknowledged in time; any other
+// always stores one.
+fn uncoded(flags: u32) -> Error {
+    if flags & flags::SYNC != 0 {
+        Error::NotAcknowledged
     } else {
-        Err(Error::NotAcknowledged)
+        Error::Unknown
     }
 }
 
@@ -109,9 +110,17 @@ impl Library {
     /// ([`Error::NotAcknowledged`] when it does not within the reply
     /// time-out). Blocks at most the lock time-out + 30 ms (+ the reply
     /// time-out when synchronous).
+    ///
+    /// The acknowledgement comes on the one reply event that every client
+    /// of the host shares, and the library waits for it after releasing the
+    /// transaction lock, so that other clients can place requests
+    /// meanwhile: another client's reply can be taken for it, and the
+    /// genuine one then lost to that client. `Ok` from a synchronous request
+    /// says that a reply came in time, not that the host took this request;
+    /// [`Error::NotAcknowledged`] can come for a request it did take.
     pub fn speak(&self, speech: &Speech) -> Result<()> {
         let request = speech.request(0, std::ptr::null_mut());
-        spoken(self.run(|raw| unsafe { (raw.LumeralSpeech)(&request) })?)
+        self.checked(uncoded(request.Flags), |raw| unsafe { (raw.LumeralSpeech)(&request) }).map(drop)
     }
 
     /// How long [`speak_and_wait`](Self::speak_and_wait) waits for the end
@@ -125,6 +134,8 @@ impl Library {
     /// acknowledgement. [`Error::NotAcknowledged`] when the host does not
     /// acknowledge it within the reply time-out; [`Error::NotFinished`] when
     /// the end is not signalled within [`COMPLETION_WAIT`](Self::COMPLETION_WAIT).
+    /// Another client's reply can be taken for the acknowledgement, as
+    /// [`speak`](Self::speak) says.
     pub fn speak_and_wait(&self, speech: &Speech) -> Result<()> {
         self.speak_and_wait_within(speech, Self::COMPLETION_WAIT)
     }
@@ -136,7 +147,7 @@ impl Library {
         let done = Event::new()?;
         let request = speech.request(flags::SYNC | flags::NOTIFY, done.handle());
         // Not acknowledged: the library has set the event, or never took it.
-        spoken(self.run(|raw| unsafe { (raw.LumeralSpeech)(&request) })?)?;
+        self.checked(Error::NotAcknowledged, |raw| unsafe { (raw.LumeralSpeech)(&request) })?;
         // Acknowledged: the library's notifier now sets the event, when the
         // host reports the end or after its own 60 s bound.
         if done.wait(bound) {
@@ -150,37 +161,42 @@ impl Library {
 
     /// `LumeralSimpleSpeechW`: speaks `text` with `flags` (with
     /// [`flags::SIMPLE`] added and [`flags::NOTIFY`] taken off by the
-    /// library).
+    /// library). With [`flags::SYNC`] it waits for an acknowledgement as
+    /// [`speak`](Self::speak) does, and another client's reply can be taken
+    /// for it.
     pub fn speak_simple(&self, text: &str, param1: i32, flags: u32, param3: i32) -> Result<()> {
         let text = terminated(text.encode_utf16());
-        spoken(self.run(|raw| unsafe { (raw.LumeralSimpleSpeechW)(text.as_ptr(), param1, flags as c_int, param3) })?)
+        self.checked(uncoded(flags), |raw| unsafe { (raw.LumeralSimpleSpeechW)(text.as_ptr(), param1, flags as c_int, param3) })
+            .map(drop)
     }
 
     /// `LumeralSimpleSpeechA`: as [`speak_simple`](Self::speak_simple) for
     /// ANSI bytes in the calling thread's code page.
     pub fn speak_simple_ansi(&self, text: &[u8], param1: i32, flags: u32, param3: i32) -> Result<()> {
         let text = terminated(text.iter().copied());
-        spoken(self.run(|raw| unsafe {
+        self.checked(uncoded(flags), |raw| unsafe {
             (raw.LumeralSimpleSpeechA)(text.as_ptr().cast(), param1, flags as c_int, param3)
-        })?)
+        })
+        .map(drop)
     }
 
     /// Tells the host to stop speaking, passing `param` along, then pauses
     /// for the user's "PostStopSpeech" delay (10 ms by default).
-    /// [`Error::Busy`] says another transaction held the lock: the stop was
-    /// sent all the same.
+    /// [`Error::HostNotFound`]: nothing was sent. [`Error::Busy`]: another
+    /// transaction held the lock, and the stop was sent all the same. The
+    /// library returns nothing from it, so while a call of another thread
+    /// fails at the same moment, that call's error can come back here.
     pub fn stop(&self, param: i32) -> Result<()> {
-        self.run(|raw| {
-            unsafe { (raw.StopLumeralSpeech)(param) };
-            0
-        })
-        .map(drop)
+        let raw = self.raw();
+        let marked = cell::enter(raw);
+        unsafe { (raw.StopLumeralSpeech)(param) };
+        marked.failure().map_or(Ok(()), Err)
     }
 
     /// The host's answer to "are you speaking?". A host window that does not
     /// answer within the reply time-out reads as `false`.
     pub fn is_speaking(&self) -> Result<bool> {
-        Ok(self.run(|raw| unsafe { (raw.IsLumeralSpeakingNow)() })? != 0)
+        Ok(self.answer(|result| result == 0, |raw| unsafe { (raw.IsLumeralSpeakingNow)() })? != 0)
     }
 
     /// Whether the last synchronous speech of any client has finished (also

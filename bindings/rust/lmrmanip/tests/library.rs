@@ -16,7 +16,8 @@ fn loading_says_why_a_dll_cannot_be_used() {
         other => panic!("a missing DLL gave {:?}", other.err()),
     }
     // A module that loads but is not the library.
-    match Library::load_from("kernel32.dll") {
+    let system_root = std::env::var_os("SystemRoot").expect("SystemRoot is set");
+    match Library::load_from(std::path::Path::new(&system_root).join("system32").join("kernel32.dll")) {
         Err(LoadError::Export { name, .. }) => assert_eq!(name, "GetLumeralLastError"),
         other => panic!("kernel32.dll gave {:?}", other.err()),
     }
@@ -31,18 +32,49 @@ fn loading_says_why_a_dll_cannot_be_used() {
     }
 }
 
+#[link(name = "kernel32")]
+extern "system" {
+    fn AddDllDirectory(folder: *const u16) -> *mut std::ffi::c_void;
+    fn RemoveDllDirectory(cookie: *mut std::ffi::c_void) -> i32;
+}
+
+// `load` takes the DLL from a folder the program added, and never from the
+// current folder or PATH: a DLL that leaves a file beside itself when
+// loaded, planted there as LMRManip.dll, is not loaded (as the control with
+// its explicit path shows it would have told).
 #[test]
-fn load_finds_the_dll_on_path() {
+fn load_never_takes_a_dll_planted_in_the_current_folder() {
+    use std::os::windows::ffi::OsStrExt;
     let _serial = support::serial();
-    assert!(Library::load().is_err(), "no LMRManip.dll beside the test program or on PATH");
-    let old = std::env::var_os("PATH").unwrap_or_default();
-    let mut path = support::bin_dir().into_os_string();
+    let folder = std::env::temp_dir().join(format!("lmrmanip-planted-{}", std::process::id()));
+    std::fs::create_dir_all(&folder).unwrap();
+    let planted = folder.join("LMRManip.dll");
+    std::fs::copy(support::bin_dir().join("lmr_planted.dll"), &planted).unwrap();
+    let marker = folder.join("planted-loaded");
+    let _ = std::fs::remove_file(&marker);
+
+    let (old_folder, old_path) = (std::env::current_dir().unwrap(), std::env::var_os("PATH").unwrap_or_default());
+    std::env::set_current_dir(&folder).unwrap();
+    let mut path = folder.clone().into_os_string();
     path.push(";");
-    path.push(&old);
+    path.push(&old_path);
     std::env::set_var("PATH", &path);
     let loaded = Library::load();
-    std::env::set_var("PATH", &old);
-    assert_eq!(loaded.expect("found on PATH").attribute(Attribute::Fixed), 5);
+    std::env::set_current_dir(&old_folder).unwrap();
+    std::env::set_var("PATH", &old_path);
+    assert!(matches!(loaded, Err(LoadError::Library { code: 126, .. })), "{:?}", loaded.err());
+    assert!(!marker.exists(), "the DLL planted in the current folder and on PATH was loaded");
+
+    let bin: Vec<u16> = support::bin_dir().as_os_str().encode_wide().chain(Some(0)).collect();
+    let cookie = unsafe { AddDllDirectory(bin.as_ptr()) };
+    assert!(!cookie.is_null(), "AddDllDirectory");
+    let loaded = Library::load();
+    unsafe { RemoveDllDirectory(cookie) };
+    assert_eq!(loaded.expect("found in the added folder").attribute(Attribute::Fixed), 5);
+
+    assert!(matches!(Library::load_from(&planted), Err(LoadError::Export { .. })));
+    assert!(marker.exists(), "the planted DLL, loaded by its path, left no marker");
+    std::fs::remove_dir_all(&folder).unwrap();
 }
 
 #[test]
@@ -77,7 +109,7 @@ fn errors_carry_the_library_code() {
         assert!(error.to_string().contains(&format!("error {}", code)), "{}", error);
     }
     assert_eq!(Error::from_code(77), Error::Other(77));
-    for error in [Error::NotAcknowledged, Error::NotDelivered] {
+    for error in [Error::NotAcknowledged, Error::NotDelivered, Error::Unknown] {
         assert_eq!(error.code(), None);
         assert!(!error.to_string().contains("error"), "{}", error);
     }

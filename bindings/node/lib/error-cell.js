@@ -1,0 +1,44 @@
+'use strict';
+// The library keeps one last-error cell for the whole process, written only
+// when a call fails and never cleared. The binding tells a failure from an
+// answer by marking the cell before a call and reading it after. A mark made
+// by another thread between a call's failure and that reading would erase
+// the failure, and the call would be reported as answered. So every call of
+// the binding that marks the cell or is judged by it runs holding one mutex
+// of the process; the worker threads' copies of the binding (each loads its
+// own) find the same mutex by its name.
+
+const { load } = require('./native');
+
+const Infinite = 0xffffffff;
+const WaitObject0 = 0;
+const WaitAbandoned = 0x80;
+
+let mutex;
+
+function cellMutex(kernel) {
+    if (mutex) return mutex;
+    mutex = kernel.CreateMutexW(null, 0, `Local\\LMRManip.node.ErrorCell.${process.pid}`);
+    if (!mutex) throw new Error('CreateMutexW failed: no lock for the error cell');
+    // A worker thread's copy ends with its thread; the mutex stays with the others.
+    process.once('exit', () => kernel.CloseHandle(mutex));
+    return mutex;
+}
+
+// Runs `run` holding the cell's mutex. The wait has no time-out of its own:
+// a holder keeps it for one call of the library, which is bounded by the
+// library's time-outs, and a thread that ended holding it leaves it
+// abandoned, which counts as acquired.
+function withErrorCell(run) {
+    const { kernel } = load();
+    const lock = cellMutex(kernel);
+    const status = kernel.WaitForSingleObject(lock, Infinite);
+    if (status !== WaitObject0 && status !== WaitAbandoned) throw new Error(`waiting for the error cell's lock failed (${status})`);
+    try {
+        return run();
+    } finally {
+        kernel.ReleaseMutex(lock);
+    }
+}
+
+module.exports = { withErrorCell };
