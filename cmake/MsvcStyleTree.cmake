@@ -1,9 +1,10 @@
 # The MSVC-style tree of this width (cmake/<width>-pc-windows-msvc.cmake:
 # clang in MSVC mode, lld-link), built with this tree whenever those tools
 # are here, tests or not: its LMRTestHost.lib is installed beside
-# libLMRTestHost.a for test programs linked MSVC-style, and its DLL is run
-# under the suites (tests/msvc_style). Sets LMR_MSVC_STYLE_DLL and
-# LMR_MSVC_TEST_HOST_LIB, and the target msvc_style_tree, when it is built.
+# libLMRTestHost.a for test programs linked MSVC-style, and its DLL and host
+# are run under the suites (tests/msvc_style). Sets LMR_MSVC_STYLE_DLL,
+# LMR_MSVC_STYLE_HOST and LMR_MSVC_TEST_HOST_LIB, and the target
+# msvc_style_tree, when it is built.
 find_program(LMR_CLANG NAMES clang clang-14)
 find_program(LMR_LLD_LINK NAMES lld-link lld-link-14)
 # The tree's own linker (msvc/Toolchain.cmake says why that one).
@@ -25,6 +26,7 @@ endif()
 unset(lmr_msvc_headers)
 set(lmr_msvc_tree ${PROJECT_BINARY_DIR}/msvc-style)
 set(LMR_MSVC_STYLE_DLL ${lmr_msvc_tree}/bin/LMRManip.dll)
+set(LMR_MSVC_STYLE_HOST ${lmr_msvc_tree}/bin/lmrhost.exe)
 set(LMR_MSVC_TEST_HOST_LIB ${lmr_msvc_tree}/testhost/LMRTestHost.lib)
 include(ExternalProject)
 ExternalProject_Add(msvc_style_tree
@@ -34,7 +36,7 @@ ExternalProject_Add(msvc_style_tree
                -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE} -DLMR_WERROR=${LMR_WERROR}
     INSTALL_COMMAND ""
     BUILD_ALWAYS TRUE
-    BUILD_BYPRODUCTS ${LMR_MSVC_STYLE_DLL} ${LMR_MSVC_TEST_HOST_LIB})
+    BUILD_BYPRODUCTS ${LMR_MSVC_STYLE_DLL} ${LMR_MSVC_STYLE_HOST} ${LMR_MSVC_TEST_HOST_LIB})
 unset(lmr_msvc_tree)
 unset(lmr_msvc_toolchain)
 

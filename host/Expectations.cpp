@@ -12,103 +12,126 @@
 
 #include <windows.h>
 
-#include <stdio.h>
-
-#include <fstream>
-#include <vector>
-
-#include "HostScript.h"
 #include "HostWindow.h"
 #include "ParseFailure.h"
 #include "Report.h"
+#include "StandardStreams.h"
+#include "TextFile.h"
 #include "shared/Numbers.h"
 
 namespace {
 
 enum class ExpectKind { Speech, Letter, Stop };
 
+// Owns its texts.
 struct Expectation {
     ExpectKind kind;
-    std::string text;       // speech
-    uint32_t value = 0;     // letter: the character; stop: the stop value
-    bool anyValue = false;  // stop without a value
-    std::string origin;     // "FILE:N: LINE", as reports name it
-    bool met = false;
+    Text text;              // speech
+    uint32_t value;         // letter: the character; stop: the stop value
+    bool anyValue;          // stop without a value
+    Text origin;            // "FILE:N: LINE", as reports name it
+    bool met;
 };
 
 constexpr uint32_t DefaultTimeoutMs = 10000;
 
 struct ExpectationState {
-    std::vector<Expectation> list;
-    bool inOrder = true;
-    uint32_t timeoutMs = DefaultTimeoutMs;
-    std::string orderOrigin, timeoutOrigin;  // "FILE:N" of the line that set each
-    size_t metCount = 0;
-    bool timedOut = false;
+    List<Expectation> list;
+    bool inOrder;
+    uint32_t timeoutMs;
+    Text orderOrigin, timeoutOrigin;  // "FILE:N" of the line that set each
+    size_t metCount;
+    bool timedOut;
     CRITICAL_SECTION lock;
-    HANDLE finished = nullptr;  // set when the host ends
-    HANDLE clock = nullptr;     // the thread that ends the host at the time-out
+    HANDLE finished;  // set when the host ends
+    HANDLE clock;     // the thread that ends the host at the time-out
 };
 
-ExpectationState g_Expect;
+ExpectationState g_Expect = {{}, true, DefaultTimeoutMs, {}, {}, 0, false, {}, nullptr, nullptr};
 
-std::string TrimEnd(const std::string &text) {
-    size_t end = text.find_last_not_of(" \t\r");
-    return end == std::string::npos ? "" : text.substr(0, end + 1);
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Cuts blanks, tabs and a '\r' from the end.
+void TrimEnd(Text &text) {
+    size_t end = text.count;
+    while (end && (IsBlank(text[end - 1]) || text[end - 1] == '\r')) --end;
+    Truncate(text, end);
+}
+
+const char *SkipBlanks(const char *at) {
+    while (IsBlank(*at)) ++at;
+    return at;
 }
 
 // A setting may be given once in the run; `origin` is the line setting it.
-bool SetOnce(std::string &setBy, const std::string &origin, const std::string &word, std::string &error) {
-    if (!setBy.empty()) return Fail(error, "'" + word + "' was set already at " + setBy + " (it holds for every file)");
-    setBy = origin;
+bool SetOnce(Text &setBy, const Text &origin, const char *word, Text &error) {
+    if (setBy.count) return Fail(error, "'", word, "' was set already at ", setBy, " (it holds for every file)");
+    AppendPiece(setBy, origin);
+    return true;
+}
+
+// `order` or `timeout` into g_Expect; `origin` is "FILE:N" and `rest`
+// what follows the word.
+bool ParseSetting(const char *word, const char *rest, const Text &origin, Text &error) {
+    if (SameText(word, "order")) {
+        if (!SameText(rest, "listed") && !SameText(rest, "any")) return Fail(error, "'order' takes listed or any");
+        if (!SetOnce(g_Expect.orderOrigin, origin, word, error)) return false;
+        g_Expect.inOrder = SameText(rest, "listed");
+        return true;
+    }
+    uint32_t ms;
+    if (!ParseUnsigned(rest, UINT32_MAX, &ms)) return Fail(error, "'timeout' takes MS, a number");
+    if (!SetOnce(g_Expect.timeoutOrigin, origin, word, error)) return false;
+    g_Expect.timeoutMs = ms;
+    return true;
+}
+
+bool ParseExpectation(const char *word, const char *rest, Expectation &expectation, Text &error) {
+    if (SameText(word, "speech")) {
+        if (!*rest) return Fail(error, "'speech' takes the TEXT the speech contains");
+        expectation.kind = ExpectKind::Speech;
+        AppendPiece(expectation.text, rest);
+    } else if (SameText(word, "letter")) {
+        expectation.kind = ExpectKind::Letter;
+        if (!ParseUnsigned(rest, 0xFFFF, &expectation.value)) return Fail(error, "'letter' takes CHAR, a number");
+    } else if (SameText(word, "stop")) {
+        expectation.kind = ExpectKind::Stop;
+        expectation.anyValue = !*rest;
+        if (*rest && !ParseUnsigned(rest, UINT32_MAX, &expectation.value))
+            return Fail(error, "'stop' takes an optional VALUE, a number");
+    } else {
+        return Fail(error, "unknown expectation '", word, "'");
+    }
     return true;
 }
 
 // One line into `expectation`, or a setting into g_Expect; `isExpectation`
 // tells which. `origin` is "FILE:N".
-bool ParseExpectLine(const std::string &line, const std::string &origin, Expectation &expectation,
-                     bool &isExpectation, std::string &error) {
+bool ParseExpectLine(const char *line, const Text &origin, Expectation &expectation, bool &isExpectation,
+                     Text &error) {
     isExpectation = false;
-    size_t start = line.find_first_not_of(" \t");
-    if (start == std::string::npos || line[start] == '#') return true;
-    size_t wordEnd = line.find_first_of(" \t", start);
-    std::string word = line.substr(start, wordEnd == std::string::npos ? std::string::npos : wordEnd - start);
-    size_t restStart = wordEnd == std::string::npos ? line.size() : line.find_first_not_of(" \t", wordEnd);
-    std::string rest = restStart == std::string::npos ? "" : line.substr(restStart);
-    if (word == "speech") {
-        if (rest.empty()) return Fail(error, "'speech' takes the TEXT the speech contains");
-        expectation.kind = ExpectKind::Speech;
-        expectation.text = rest;
-    } else if (word == "letter") {
-        expectation.kind = ExpectKind::Letter;
-        if (!ParseUnsigned(rest.c_str(), 0xFFFF, &expectation.value)) return Fail(error, "'letter' takes CHAR, a number");
-    } else if (word == "stop") {
-        expectation.kind = ExpectKind::Stop;
-        expectation.anyValue = rest.empty();
-        if (!rest.empty() && !ParseUnsigned(rest.c_str(), UINT32_MAX, &expectation.value))
-            return Fail(error, "'stop' takes an optional VALUE, a number");
-    } else if (word == "order") {
-        if (rest != "listed" && rest != "any") return Fail(error, "'order' takes listed or any");
-        if (!SetOnce(g_Expect.orderOrigin, origin, word, error)) return false;
-        g_Expect.inOrder = rest == "listed";
-        return true;
-    } else if (word == "timeout") {
-        uint32_t ms;
-        if (!ParseUnsigned(rest.c_str(), UINT32_MAX, &ms)) return Fail(error, "'timeout' takes MS, a number");
-        if (!SetOnce(g_Expect.timeoutOrigin, origin, word, error)) return false;
-        g_Expect.timeoutMs = ms;
-        return true;
+    const char *start = SkipBlanks(line);
+    if (!*start || *start == '#') return true;
+    const char *wordEnd = start;
+    while (*wordEnd && !IsBlank(*wordEnd)) ++wordEnd;
+    Text word = {};
+    AppendBytes(word, start, (size_t)(wordEnd - start));
+    const char *rest = SkipBlanks(wordEnd);
+    bool parsed;
+    if (SameText(TextOf(word), "order") || SameText(TextOf(word), "timeout")) {
+        parsed = ParseSetting(TextOf(word), rest, origin, error);
     } else {
-        return Fail(error, "unknown expectation '" + word + "'");
+        parsed = ParseExpectation(TextOf(word), rest, expectation, error);
+        isExpectation = parsed;
     }
-    isExpectation = true;
-    return true;
+    Release(word);
+    return parsed;
 }
 
-bool Matches(const Expectation &e, ExpectKind kind, const std::string &text, uint32_t value) {
+bool Matches(const Expectation &e, ExpectKind kind, const char *text, uint32_t value) {
     if (e.met || e.kind != kind) return false;
     switch (kind) {
-    case ExpectKind::Speech: return text.find(e.text) != std::string::npos;
+    case ExpectKind::Speech: return Contains(text, TextOf(e.text));
     case ExpectKind::Letter: return e.value == value;
     case ExpectKind::Stop: return e.anyValue || e.value == value;
     }
@@ -117,20 +140,20 @@ bool Matches(const Expectation &e, ExpectKind kind, const std::string &text, uin
 
 // One request meets at most one expectation: in order, the first one not
 // yet met; otherwise the first unmet one it matches.
-void Note(ExpectKind kind, const std::string &text, uint32_t value) {
-    if (g_Expect.list.empty()) return;
+void Note(ExpectKind kind, const char *text, uint32_t value) {
+    if (!g_Expect.list.count) return;
     EnterCriticalSection(&g_Expect.lock);
     for (Expectation &e : g_Expect.list) {
         if (g_Expect.inOrder && e.met) continue;
         if (Matches(e, kind, text, value)) {
             e.met = true;
             ++g_Expect.metCount;
-            ReportExpectation("met", e.origin);
+            ReportExpectation("met", TextOf(e.origin));
             break;
         }
         if (g_Expect.inOrder) break;
     }
-    bool all = g_Expect.metCount == g_Expect.list.size();
+    bool all = g_Expect.metCount == g_Expect.list.count;
     LeaveCriticalSection(&g_Expect.lock);
     if (all) CloseHostWindow();
 }
@@ -145,32 +168,54 @@ DWORD WINAPI RunClock(void *) {
     return 0;
 }
 
+void ReleaseExpectation(Expectation &expectation) {
+    Release(expectation.text);
+    Release(expectation.origin);
+}
+
+// Line `number` of `file`, whose text is `line`; false with the message.
+bool AddExpectLine(const char *file, int number, Text &line, Text &error) {
+    if (number == 1 && StartsWith(TextOf(line), "\xEF\xBB\xBF")) RemoveAt(line, 0, 3);  // a UTF-8 mark
+    TrimEnd(line);
+    Expectation expectation = {};
+    bool isExpectation;
+    Text origin = {};
+    Compose(origin, file, ":", number);
+    bool added = ParseExpectLine(TextOf(line), origin, expectation, isExpectation, error);
+    if (!added) Fail(error, origin, ": ", error);
+    if (added && isExpectation) {
+        Compose(expectation.origin, origin, ": ", SkipBlanks(TextOf(line)));
+        added = Append(g_Expect.list, expectation) || Fail(error, origin, ": memory is short");
+    }
+    if (!added || !isExpectation) ReleaseExpectation(expectation);
+    Release(origin);
+    return added;
+}
+
 }  // namespace
 
-bool LoadExpectations(const std::string &file, std::string &error) {
-    std::ifstream in(file);
-    if (!in) return Fail(error, "cannot open expectations '" + file + "'");
-    size_t before = g_Expect.list.size();  // --expect may be given more than once
-    std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
-        if (number == 1 && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);  // a UTF-8 mark
-        line = TrimEnd(line);
-        Expectation expectation;
-        bool isExpectation;
-        std::string origin = file + ":" + std::to_string(number);
-        if (!ParseExpectLine(line, origin, expectation, isExpectation, error))
-            return Fail(error, origin + ": " + error);
-        if (!isExpectation) continue;
-        expectation.origin = origin + ": " + line.substr(line.find_first_not_of(" \t"));
-        g_Expect.list.push_back(expectation);
+bool LoadExpectations(const char *file, Text &error) {
+    Text contents = {};
+    if (!ReadTextFile(file, contents)) {
+        Release(contents);
+        return Fail(error, "cannot open expectations '", file, "'");
     }
-    if (g_Expect.list.size() == before) return Fail(error, file + ": holds no expectation");
+    size_t before = g_Expect.list.count;  // --expect may be given more than once
+    Text line = {};
+    size_t at = 0;
+    bool loaded = true;
+    for (int number = 1; loaded && NextLine(contents, at, line); ++number)
+        loaded = AddExpectLine(file, number, line, error);
+    Release(line);
+    Release(contents);
+    if (!loaded) return false;
+    if (g_Expect.list.count == before) return Fail(error, file, ": holds no expectation");
     if (before == 0) InitializeCriticalSection(&g_Expect.lock);
     return true;
 }
 
 void StartExpectations() {
-    if (g_Expect.list.empty()) return;
+    if (!g_Expect.list.count) return;
     g_Expect.finished = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     if (g_Expect.finished) g_Expect.clock = CreateThread(nullptr, 0, RunClock, nullptr, 0, nullptr);
     // Without a clock nothing would end the host at the time-out.
@@ -180,7 +225,7 @@ void StartExpectations() {
     }
 }
 
-void NoteSpeech(bool current, const std::string &text) {
+void NoteSpeech(bool current, const char *text) {
     if (current) Note(ExpectKind::Speech, text, 0);
 }
 
@@ -189,7 +234,7 @@ void NoteLetter(uint32_t character) { Note(ExpectKind::Letter, "", character); }
 void NoteStop(uint32_t lparam) { Note(ExpectKind::Stop, "", lparam); }
 
 bool FinishExpectations() {
-    if (g_Expect.list.empty()) return true;
+    if (!g_Expect.list.count) return true;
     if (g_Expect.finished) SetEvent(g_Expect.finished);
     if (g_Expect.clock) {
         // Set `finished` ends the clock's one wait, so this returns at once.
@@ -198,18 +243,24 @@ bool FinishExpectations() {
     }
     if (g_Expect.finished) CloseHandle(g_Expect.finished);
     EnterCriticalSection(&g_Expect.lock);
-    size_t missing = g_Expect.list.size() - g_Expect.metCount;
+    size_t missing = g_Expect.list.count - g_Expect.metCount;
     if (missing) {
-        fprintf(stderr, "lmrhost: %u of %u expectations not met %s:\n", (unsigned)missing,
-                (unsigned)g_Expect.list.size(),
-                g_Expect.timedOut ? ("within " + std::to_string(g_Expect.timeoutMs) + " ms").c_str()
-                                  : "before the host ended");
+        Text when = {};
+        if (g_Expect.timedOut) {
+            Compose(when, "within ", g_Expect.timeoutMs, " ms");
+        } else {
+            AppendPiece(when, "before the host ended");
+        }
+        PrintError((uint32_t)missing, " of ", (uint32_t)g_Expect.list.count, " expectations not met ", when, ":");
+        Release(when);
         for (const Expectation &e : g_Expect.list) {
             if (e.met) continue;
-            ReportExpectation("missing", e.origin);
-            fprintf(stderr, "  %s\n", e.origin.c_str());
+            ReportExpectation("missing", TextOf(e.origin));
+            Text line = {};
+            Compose(line, "  ", e.origin, "\n");
+            WriteStandard(STD_ERROR_HANDLE, line.items, line.count);
+            Release(line);
         }
-        fflush(stderr);
     }
     LeaveCriticalSection(&g_Expect.lock);
     return missing == 0;

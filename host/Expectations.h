@@ -6,15 +6,15 @@
 
 #include <stdint.h>
 
-#include <string>
+#include "Text.h"
 
 // Reads and checks the whole file; false with a message naming the line
 // ("FILE:N: ...") in `error`.
-bool LoadExpectations(const std::string &file, std::string &error);
+bool LoadExpectations(const char *file, Text &error);
 // Starts the time-out; nothing happens when no file was loaded.
 void StartExpectations();
 // What the host received, as reported.
-void NoteSpeech(bool current, const std::string &text);
+void NoteSpeech(bool current, const char *text);
 void NoteLetter(uint32_t character);
 void NoteStop(uint32_t lparam);
 // Ends the time-out and reports each expectation still missing; true when

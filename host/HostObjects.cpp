@@ -1,9 +1,5 @@
 #include "HostObjects.h"
 
-#include <stdio.h>
-
-#include <initializer_list>
-
 #include "Report.h"
 #include "shared/RequestBlockFormat.h"
 #include "shared/Waits.h"
@@ -19,12 +15,6 @@ constexpr DWORD HostInfoReservedOffset = 0;
 constexpr DWORD HostInfoProcessOffset = 8;
 constexpr DWORD BlockLockTimeout = 5000;
 
-void WarnUnavailable(const char *what, DWORD error) {
-    char message[96];
-    snprintf(message, sizeof message, "%s unavailable (error %lu)", what, error);
-    ReportWarning(message);
-}
-
 HANDLE Checked(HANDLE object, const char *what) {
     if (!object) WarnUnavailable(what, GetLastError());
     return object;
@@ -36,12 +26,14 @@ HANDLE OpenManualEvent(const char *name, BOOL signalled, const char *what) {
 
 }  // namespace
 
+void WarnUnavailable(const char *what, DWORD error) { ReportWarning(what, " unavailable (error ", error, ")"); }
+
 bool LockBlock(HANDLE stop, const char *skipped) {
     HANDLE mutex = g_Channel.blockMutex;
     if (stop ? AcquireMutexUnless(stop, mutex, BlockLockTimeout) : AcquireMutex(mutex, BlockLockTimeout))
         return true;
     if (!stop || WaitForSingleObject(stop, 0) != WAIT_OBJECT_0)
-        ReportWarning(std::string("BlockMutex busy: ") + skipped);
+        ReportWarning("BlockMutex busy: ", skipped);
     return false;
 }
 
@@ -138,8 +130,8 @@ void CloseChannelObjects() {
     if (c.info) UnmapViewOfFile(c.info);
     c.block = nullptr;
     c.info = nullptr;
-    for (HANDLE *handle : {&c.requestMapping, &c.infoMapping, &c.blockMutex, &c.transactionMutex,
-                           &c.requestEvent, &c.replyEvent, &c.syncDoneEvent, &c.speechPostedEvent,
-                           &c.hostReadyEvent})
-        CloseAndClear(*handle);
+    HANDLE *handles[] = {&c.requestMapping, &c.infoMapping, &c.blockMutex, &c.transactionMutex,
+                         &c.requestEvent, &c.replyEvent, &c.syncDoneEvent, &c.speechPostedEvent,
+                         &c.hostReadyEvent};
+    for (HANDLE *handle : handles) CloseAndClear(*handle);
 }

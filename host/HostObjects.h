@@ -24,6 +24,9 @@ struct ChannelObjects {
 
 extern ChannelObjects g_Channel;
 
+// Reports "WHAT unavailable (error N)" as a warning.
+void WarnUnavailable(const char *what, DWORD error);
+
 // True when a HostInfoBlock exists and names a live window.
 bool AnotherHostRunning();
 

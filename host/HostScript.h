@@ -4,9 +4,8 @@
 
 #include <stdint.h>
 
-#include <string>
-
 #include "KeyTable.h"
+#include "Text.h"
 
 // How one command exchange is answered.
 struct ReplyRule {
@@ -37,10 +36,10 @@ struct SpeakingSetting {
 };
 
 // The reading given for one character, and the ResultLength written with
-// it (the text's length unless set apart).
+// it (the text's length unless set apart). The rule owns its text.
 struct ReadingRule {
     uint32_t character = 0;
-    std::wstring text;
+    Units text = {};
     bool setsLength = false;
     uint32_t length = 0;
 };
@@ -71,14 +70,17 @@ struct Directive {
 };
 
 // Blank and comment lines give DirectiveKind::Nothing. False with a message
-// in `error` when the line is not a directive.
-bool ParseDirective(const std::string &line, Directive &directive, std::string &error);
+// in `error` when the line is not a directive. Release the directive (and
+// the error) either way.
+bool ParseDirective(const char *line, Directive &directive, Text &error);
+void ReleaseDirective(Directive &directive);
 
 // The script name of a command code, or null for a code without one.
 const char *CommandName(uint16_t command);
 
 void InitReplyRules();
-void AddReplyRule(const ReplyRule &rule);
+// False when memory is short.
+bool AddReplyRule(const ReplyRule &rule);
 void ClearReplyRules();
 // The newest rule matching the exchange; the default answer when none does.
 ReplyRule FindReplyRule(uint16_t command, uint32_t param2);

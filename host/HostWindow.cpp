@@ -2,7 +2,6 @@
 
 #include "Letters.h"
 #include "Report.h"
-#include "ScriptInput.h"
 #include "Speech.h"
 #include "shared/ChannelFormat.h"
 
@@ -15,9 +14,10 @@ constexpr UINT ScriptLineMessage = WM_APP + 1;
 
 UINT g_HostMessage;
 HWND g_Window;
+ScriptLineHandler g_ApplyLine;
 // The line being sent; the message's pointer is trusted only if it is this
 // one, as any process can send the message number.
-const std::string *volatile g_SentLine;
+const char *volatile g_SentLine;
 
 // The registered host message, by its code in wParam.
 LRESULT HandleHostMessage(HWND window, WPARAM code, LPARAM lparam) {
@@ -37,7 +37,7 @@ LRESULT CALLBACK HostWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM
     case SubscribeMessage: ReportSubscribe((uint32_t)wparam, (uint32_t)lparam); return 0;
     case UnsubscribeMessage: ReportUnsubscribe((uint32_t)wparam, (uint32_t)lparam); return 0;
     case ScriptLineMessage:
-        if (lparam && (const std::string *)lparam == g_SentLine) ApplyInputLine(*g_SentLine);
+        if (lparam && (const char *)lparam == g_SentLine) g_ApplyLine(g_SentLine);
         return 0;
     case WM_TIMER:
         if (wparam == SyncDoneTimer) FinishSyncSpeech(window);
@@ -50,7 +50,8 @@ LRESULT CALLBACK HostWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM
 
 }  // namespace
 
-HWND CreateHostWindow() {
+HWND CreateHostWindow(ScriptLineHandler applyLine) {
+    g_ApplyLine = applyLine;
     g_HostMessage = RegisterWindowMessageA(HostMessageName);
     if (!g_HostMessage) return nullptr;
     WNDCLASSA windowClass = {};
@@ -69,9 +70,9 @@ HWND HostWindowHandle() { return g_Window; }
 
 void CloseHostWindow() { PostMessageA(g_Window, WM_CLOSE, 0, 0); }
 
-void SendScriptLine(const std::string &line) {
-    g_SentLine = &line;
-    SendMessageA(g_Window, ScriptLineMessage, 0, (LPARAM)&line);
+void SendScriptLine(const char *line) {
+    g_SentLine = line;
+    SendMessageA(g_Window, ScriptLineMessage, 0, (LPARAM)line);
     g_SentLine = nullptr;
 }
 

@@ -5,16 +5,19 @@
 
 #include <windows.h>
 
-#include <string>
+// Applies one script line sent to the window, on the window thread.
+using ScriptLineHandler = void (*)(const char *line);
 
-// Registers the host message and the window class and creates the window.
-HWND CreateHostWindow();
+// Registers the host message and the window class and creates the window,
+// which hands each line that SendScriptLine sends to `applyLine`.
+HWND CreateHostWindow(ScriptLineHandler applyLine);
 HWND HostWindowHandle();
 // Asks the window to close, ending the message loop; from any thread.
 void CloseHostWindow();
-// Has the window thread apply the line; returns once it has. A line that
+// Has the window thread apply the line (see CreateHostWindow); returns once
+// it has. A line that
 // arrives after the window is gone is dropped.
-void SendScriptLine(const std::string &line);
+void SendScriptLine(const char *line);
 void RunMessageLoop();
 
 #endif

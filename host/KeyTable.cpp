@@ -2,9 +2,6 @@
 
 #include <windows.h>
 
-#include <stdio.h>
-#include <string.h>
-
 #include "HostObjects.h"
 #include "HostScript.h"
 #include "ParseFailure.h"
@@ -32,35 +29,33 @@ struct PublishedKeyTable {
 PublishedKeyTable g_KeyTable;
 
 // Reads tokens[at] as a number of at most `max`.
-bool ParseToken(const std::vector<std::string> &tokens, size_t at, uint32_t max, uint32_t &value,
-                std::string &error) {
-    return ParseUnsigned(tokens[at].c_str(), max, &value) || Fail(error, "bad number '" + tokens[at] + "'");
+bool ParseToken(const Words &tokens, size_t at, uint32_t max, uint32_t &value, Text &error) {
+    return ParseUnsigned(tokens[at], max, &value) || Fail(error, "bad number '", tokens[at], "'");
 }
 
-bool ParsePublishOption(const std::string &option, KeyTableEdit &edit, bool &sized, std::string &error) {
-    size_t equals = option.find('=');
-    std::string key = option.substr(0, equals);
-    std::string value = equals == std::string::npos ? "" : option.substr(equals + 1);
-    uint32_t *target = key == "offset" ? &edit.tablesOffset : key == "size" ? &edit.size : nullptr;
-    if (!target || equals == std::string::npos) return Fail(error, "unknown option '" + option + "'");
-    if (!ParseUnsigned(value.c_str(), UINT32_MAX, target)) return Fail(error, "bad number '" + value + "'");
-    sized = sized || target == &edit.size;
+bool ParsePublishOption(const char *option, KeyTableEdit &edit, bool &sized, Text &error) {
+    bool isOffset = StartsWith(option, "offset=");
+    if (!isOffset && !StartsWith(option, "size=")) return Fail(error, "unknown option '", option, "'");
+    const char *value = option + (isOffset ? 7 : 5);
+    uint32_t *target = isOffset ? &edit.tablesOffset : &edit.size;
+    if (!ParseUnsigned(value, UINT32_MAX, target)) return Fail(error, "bad number '", value, "'");
+    sized = sized || !isOffset;
     return true;
 }
 
 // keytable version 2|3 [offset=N] [size=N], or keytable off.
-bool ParsePublish(const std::vector<std::string> &tokens, KeyTableEdit &edit, std::string &error) {
-    if (tokens.size() == 2 && tokens[1] == "off") {
+bool ParsePublish(const Words &tokens, KeyTableEdit &edit, Text &error) {
+    if (tokens.count == 2 && SameText(tokens[1], "off")) {
         edit.action = KeyTableAction::Withdraw;
         return true;
     }
-    if (tokens.size() < 3 || tokens[1] != "version" || (tokens[2] != "2" && tokens[2] != "3"))
+    if (tokens.count < 3 || !SameText(tokens[1], "version") || (!SameText(tokens[2], "2") && !SameText(tokens[2], "3")))
         return Fail(error, "'keytable' takes 'version 2|3 [offset=N] [size=N]' or 'off'");
     edit.action = KeyTableAction::Publish;
     edit.version = (int16_t)(tokens[2][0] - '0');
     edit.tablesOffset = DefaultTablesOffset;
     bool sized = false;
-    for (size_t i = 3; i < tokens.size(); ++i) {
+    for (size_t i = 3; i < tokens.count; ++i) {
         if (!ParsePublishOption(tokens[i], edit, sized, error)) return false;
     }
     uint64_t fitting = (uint64_t)edit.tablesOffset + TablesAreaBytes(edit.version);
@@ -70,52 +65,50 @@ bool ParsePublish(const std::vector<std::string> &tokens, KeyTableEdit &edit, st
     return true;
 }
 
+void AddWrite(KeyTableEdit &edit, bool inTables, uint32_t offset, uint32_t value, uint32_t width) {
+    edit.writes[edit.writeCount++] = {inTables, offset, value, width};
+}
+
 // key POSITION KEYCODE COMMAND
-bool ParseKey(const std::vector<std::string> &tokens, KeyTableEdit &edit, std::string &error) {
-    if (tokens.size() != 4) return Fail(error, "'key' takes POSITION KEYCODE COMMAND");
+bool ParseKey(const Words &tokens, KeyTableEdit &edit, Text &error) {
+    if (tokens.count != 4) return Fail(error, "'key' takes POSITION KEYCODE COMMAND");
     uint32_t position, keyCode, command;
     if (!ParseToken(tokens, 1, ExtendedTablePositions - 1, position, error) ||
         !ParseToken(tokens, 2, KeyTableEntries - 1, keyCode, error) ||
         !ParseToken(tokens, 3, MaxSixteenBits, command, error))
         return false;
     uint32_t offset = TablePositions[position].Offset + keyCode * KeyTableEntryBytes;
-    edit.writes.push_back({true, offset, command, KeyTableEntryBytes});
+    AddWrite(edit, true, offset, command, KeyTableEntryBytes);
     return true;
 }
 
 // assign LIST RECORD COMMAND MODIFIER KEYCODE
-bool ParseAssign(const std::vector<std::string> &tokens, KeyTableEdit &edit, std::string &error) {
-    if (tokens.size() != 6) return Fail(error, "'assign' takes LIST RECORD COMMAND MODIFIER KEYCODE");
+bool ParseAssign(const Words &tokens, KeyTableEdit &edit, Text &error) {
+    if (tokens.count != 6) return Fail(error, "'assign' takes LIST RECORD COMMAND MODIFIER KEYCODE");
     uint32_t list, record, words[3];
-    if (!ParseUnsigned(tokens[1].c_str(), 3, &list) || list == 0) return Fail(error, "LIST is 1, 2 or 3");
+    if (!ParseUnsigned(tokens[1], 3, &list) || list == 0) return Fail(error, "LIST is 1, 2 or 3");
     const AssignmentList &target = AssignmentLists[list - 1];
     if (!ParseToken(tokens, 2, target.Records - 1, record, error)) return false;
     for (size_t i = 0; i < 3; ++i) {
         if (!ParseToken(tokens, 3 + i, MaxSixteenBits, words[i], error)) return false;
     }
     uint32_t at = target.Offset + record * sizeof(AssignmentRecord);
-    edit.writes.push_back({true, at + (uint32_t)offsetof(AssignmentRecord, Command), words[0], 2});
-    edit.writes.push_back({true, at + (uint32_t)offsetof(AssignmentRecord, ModifierCode), words[1], 2});
-    edit.writes.push_back({true, at + (uint32_t)offsetof(AssignmentRecord, KeyCode), words[2], 2});
+    AddWrite(edit, true, at + (uint32_t)offsetof(AssignmentRecord, Command), words[0], 2);
+    AddWrite(edit, true, at + (uint32_t)offsetof(AssignmentRecord, ModifierCode), words[1], 2);
+    AddWrite(edit, true, at + (uint32_t)offsetof(AssignmentRecord, KeyCode), words[2], 2);
     return true;
 }
 
 // keytable-raw OFFSET VALUE WIDTH
-bool ParseRaw(const std::vector<std::string> &tokens, KeyTableEdit &edit, std::string &error) {
-    if (tokens.size() != 4) return Fail(error, "'keytable-raw' takes OFFSET VALUE WIDTH");
+bool ParseRaw(const Words &tokens, KeyTableEdit &edit, Text &error) {
+    if (tokens.count != 4) return Fail(error, "'keytable-raw' takes OFFSET VALUE WIDTH");
     uint32_t offset, value, width;
     if (!ParseToken(tokens, 1, UINT32_MAX, offset, error) || !ParseToken(tokens, 3, 4, width, error))
         return false;
     if (width != 1 && width != 2 && width != 4) return Fail(error, "WIDTH is 1, 2 or 4");
     if (!ParseToken(tokens, 2, width == 4 ? UINT32_MAX : (1u << (8 * width)) - 1, value, error)) return false;
-    edit.writes.push_back({false, offset, value, width});
+    AddWrite(edit, false, offset, value, width);
     return true;
-}
-
-void Warn(const char *format, unsigned long value) {
-    char message[128];
-    snprintf(message, sizeof message, format, value);
-    ReportWarning(message);
 }
 
 void PublishKeyTable(const KeyTableEdit &edit) {
@@ -124,38 +117,40 @@ void PublishKeyTable(const KeyTableEdit &edit) {
     DWORD error;
     HANDLE mapping;
     void *view = MapSection(channel::KeyTableBlockName, edit.size, mapping, created, error);
-    if (!view) return Warn("KeyTableBlock unavailable (error %lu)", error);
+    if (!view) return WarnUnavailable("KeyTableBlock", error);
     // A client still holding the old section keeps it alive, size and all.
     if (!created) ReportWarning("KeyTableBlock still open in a client: rewritten in place");
     g_KeyTable = {mapping, (BYTE *)view, edit.size, edit.tablesOffset};
-    memset(view, 0, edit.size);
+    // A new section is zeroed already; one still open in a client is not.
+    ZeroMemory(view, edit.size);
     KeyTableHeader header = {edit.tablesOffset, edit.version, 0, KeyTableEntryBytes, KeyTableEntries,
                              BaseTablePositions};
-    memcpy(view, &header, sizeof header);
+    CopyMemory(view, &header, sizeof header);
 }
 
 void WriteValue(const KeyTableWrite &write) {
     uint64_t at = (uint64_t)write.offset + (write.inTables ? g_KeyTable.tablesOffset : 0);
     if (!g_KeyTable.view) return ReportWarning("no key table is published");
     if (at + write.width > g_KeyTable.size)
-        return Warn("byte %lu is outside the key table", (unsigned long)(at + write.width - 1));
+        return ReportWarning("byte ", (uint32_t)(at + write.width - 1), " is outside the key table");
     // Little-endian, like the host's own layout.
-    memcpy(g_KeyTable.view + at, &write.value, write.width);
+    for (uint32_t i = 0; i < write.width; ++i) g_KeyTable.view[at + i] = (BYTE)(write.value >> (8 * i));
 }
 
 }  // namespace
 
-bool IsKeyTableDirective(const std::string &name) {
-    return name == "keytable" || name == "keytable-raw" || name == "key" || name == "assign";
+bool IsKeyTableDirective(const char *name) {
+    return SameText(name, "keytable") || SameText(name, "keytable-raw") || SameText(name, "key") ||
+           SameText(name, "assign");
 }
 
-bool ParseKeyTableDirective(const std::vector<std::string> &tokens, KeyTableEdit &edit, std::string &error) {
+bool ParseKeyTableDirective(const Words &tokens, KeyTableEdit &edit, Text &error) {
     edit = KeyTableEdit();
-    const std::string &name = tokens[0];
-    if (name == "keytable") return ParsePublish(tokens, edit, error);
+    const char *name = tokens[0];
+    if (SameText(name, "keytable")) return ParsePublish(tokens, edit, error);
     edit.action = KeyTableAction::Write;
-    if (name == "key") return ParseKey(tokens, edit, error);
-    if (name == "assign") return ParseAssign(tokens, edit, error);
+    if (SameText(name, "key")) return ParseKey(tokens, edit, error);
+    if (SameText(name, "assign")) return ParseAssign(tokens, edit, error);
     return ParseRaw(tokens, edit, error);
 }
 
@@ -164,7 +159,7 @@ void ApplyKeyTableEdit(const KeyTableEdit &edit) {
     case KeyTableAction::Publish: PublishKeyTable(edit); break;
     case KeyTableAction::Withdraw: WithdrawKeyTable(); break;
     case KeyTableAction::Write:
-        for (const KeyTableWrite &write : edit.writes) WriteValue(write);
+        for (uint32_t i = 0; i < edit.writeCount; ++i) WriteValue(edit.writes[i]);
         break;
     }
 }

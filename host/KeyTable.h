@@ -5,8 +5,8 @@
 
 #include <stdint.h>
 
-#include <string>
-#include <vector>
+#include "Text.h"
+#include "Tokens.h"
 
 enum class KeyTableAction { Publish, Withdraw, Write };
 
@@ -19,18 +19,22 @@ struct KeyTableWrite {
     uint32_t width;  // 1, 2 or 4 bytes
 };
 
+// The most writes one line makes (assign: command, modifier and key).
+constexpr uint32_t MaxKeyTableWrites = 3;
+
 struct KeyTableEdit {
     KeyTableAction action = KeyTableAction::Withdraw;
-    int16_t version = 0;                // Publish
-    uint32_t tablesOffset = 0;          // Publish
-    uint32_t size = 0;                  // Publish: the section's size in bytes
-    std::vector<KeyTableWrite> writes;  // Write
+    int16_t version = 0;        // Publish
+    uint32_t tablesOffset = 0;  // Publish
+    uint32_t size = 0;          // Publish: the section's size in bytes
+    KeyTableWrite writes[MaxKeyTableWrites] = {};  // Write
+    uint32_t writeCount = 0;
 };
 
 // keytable, keytable-raw, key and assign.
-bool IsKeyTableDirective(const std::string &name);
+bool IsKeyTableDirective(const char *name);
 // False with a message in `error` when the line is not a valid one.
-bool ParseKeyTableDirective(const std::vector<std::string> &tokens, KeyTableEdit &edit, std::string &error);
+bool ParseKeyTableDirective(const Words &tokens, KeyTableEdit &edit, Text &error);
 
 // On the window thread, like every change of the host's state. A write that
 // falls outside the section is refused with a warning.

@@ -2,13 +2,9 @@
 
 #include <windows.h>
 
-#include <deque>
-#include <initializer_list>
-#include <map>
-
+#include "Expectations.h"
 #include "HostObjects.h"
 #include "Report.h"
-#include "shared/TextCodec.h"
 #include "shared/Waits.h"
 
 using namespace channel;
@@ -18,9 +14,9 @@ namespace {
 // The rules and the queue are changed on the window thread and read on the
 // reading thread.
 SRWLOCK g_Lock = SRWLOCK_INIT;
-std::map<uint32_t, ReadingRule> g_Readings;
+List<ReadingRule> g_Readings;  // one rule a character, each owning its text
 ReadingMode g_Mode;
-std::deque<uint32_t> g_Queue;  // RequestIds of reading messages not yet served
+List<uint32_t> g_Queue;  // RequestIds of reading messages not yet served, oldest first
 
 // Every wait of the reading thread gives way to g_Quit, so that it ends at
 // once.
@@ -56,21 +52,18 @@ LetterFields ReadLetterRequest(const RequestBlockHeader *block, uint32_t request
                            block->Character, block->Flags, "", requestId, block->Command, block->Status,
                            block->ResultLength, block->AuxWord1, block->AuxWord2};
     wchar_t unit = (wchar_t)letter.character;
-    if (unit && letter.character <= 0xFFFF) letter.text = NarrowText(&unit, 1);
+    // A lone surrogate becomes U+FFFD, three bytes: it fits.
+    if (unit && letter.character <= 0xFFFF)
+        WideCharToMultiByte(CP_UTF8, 0, &unit, 1, letter.text, sizeof letter.text - 1, nullptr, nullptr);
     return letter;
 }
 
-// With no rule, the reading of a character is the character itself.
-ReadingRule RuleFor(uint32_t character) {
-    ReadingRule rule;
-    AcquireSRWLockShared(&g_Lock);
-    auto found = g_Readings.find(character);
-    bool known = found != g_Readings.end();
-    if (known) rule = found->second;
-    ReleaseSRWLockShared(&g_Lock);
-    if (!known && character && character <= 0xFFFF)
-        rule.text = std::wstring(1, (wchar_t)character);
-    return rule;
+// Under g_Lock: the rule for `character`, or null.
+ReadingRule *FindReading(uint32_t character) {
+    for (ReadingRule &rule : g_Readings) {
+        if (rule.character == character) return &rule;
+    }
+    return nullptr;
 }
 
 ReadingMode CurrentMode() {
@@ -82,19 +75,33 @@ ReadingMode CurrentMode() {
 
 // Under BlockMutex: the text at the start of the data area, as much as the
 // area holds, a zero unit behind it when there is room, and ResultLength.
-// Gives the text written, in UTF-8.
-std::string WriteReading(RequestBlockHeader *block, const ReadingRule &rule) {
+// Puts the text written, in UTF-8, into `written`.
+void WriteReadingText(RequestBlockHeader *block, const wchar_t *text, size_t count, bool setsLength,
+                      uint32_t length, Text &written) {
     uint32_t offset, bytes;
     size_t units = 0;
     if (DataAreaBounds(block->DataOffset, block->DataSize, RequestBlockSize, &offset, &bytes)) {
         unsigned char *area = (unsigned char *)block + offset;
         size_t room = bytes / 2;
-        units = rule.text.size() < room ? rule.text.size() : room;
-        for (size_t i = 0; i < units; ++i) StoreUnit(area, (uint32_t)i, (uint16_t)rule.text[i]);
+        units = count < room ? count : room;
+        for (size_t i = 0; i < units; ++i) StoreUnit(area, (uint32_t)i, (uint16_t)text[i]);
         if (units < room) StoreUnit(area, (uint32_t)units, 0);
     }
-    block->ResultLength = rule.setsLength ? rule.length : (uint32_t)rule.text.size();
-    return NarrowText(rule.text.data(), (int)units);
+    block->ResultLength = setsLength ? length : (uint32_t)count;
+    AppendUnitsAsUtf8(written, text, units);
+}
+
+// Under BlockMutex. With no rule, the reading of a character is the
+// character itself.
+void WriteReading(RequestBlockHeader *block, uint32_t character, Text &written) {
+    AcquireSRWLockShared(&g_Lock);
+    const ReadingRule *rule = FindReading(character);
+    if (rule) WriteReadingText(block, rule->text.items, rule->text.count, rule->setsLength, rule->length, written);
+    ReleaseSRWLockShared(&g_Lock);
+    if (rule) return;
+    wchar_t itself = (wchar_t)character;
+    bool isUnit = character && character <= 0xFFFF;
+    WriteReadingText(block, &itself, isUnit ? 1 : 0, false, 0, written);
 }
 
 void ServeReading(uint32_t requestId) {
@@ -103,9 +110,9 @@ void ServeReading(uint32_t requestId) {
     if (!AcquireBlock("reading request not answered")) return;
     RequestBlockHeader *block = g_Channel.block;
     LetterFields request = ReadLetterRequest(block, requestId, CommandLetterReading);
-    ReadingReply reply = {ModeName(mode.answer), 0, 0, ""};
+    ReadingReply reply = {ModeName(mode.answer), 0, 0, {}};
     if (request.current && mode.answer != ReadingAnswer::Never) {
-        reply.text = WriteReading(block, RuleFor(request.character));
+        WriteReading(block, request.character, reply.text);
         if (mode.answer != ReadingAnswer::Fail) block->Status &= (uint16_t)~StatusPending;
         // Set while the block is still held, so that no request placed
         // after this one can take the signal for its own reply.
@@ -119,6 +126,7 @@ void ServeReading(uint32_t requestId) {
     reply.length = block->ResultLength;
     ReleaseMutex(g_Channel.blockMutex);
     ReportReading(request, reply);
+    Release(reply.text);
 }
 
 // Only while the block still holds the request that the reply answers.
@@ -133,10 +141,10 @@ void SignalLateReply() {
 
 bool TakeQueued(uint32_t *requestId) {
     AcquireSRWLockExclusive(&g_Lock);
-    bool any = !g_Queue.empty();
+    bool any = g_Queue.count != 0;
     if (any) {
-        *requestId = g_Queue.front();
-        g_Queue.pop_front();
+        *requestId = g_Queue[0];
+        RemoveAt(g_Queue, 0);
     }
     ReleaseSRWLockExclusive(&g_Lock);
     return any;
@@ -164,10 +172,22 @@ DWORD WINAPI ServeReadings(void *) {
 
 }  // namespace
 
-void SetReading(const ReadingRule &rule) {
+bool SetReading(const ReadingRule &rule) {
+    ReadingRule copy = rule;
+    copy.text = Units();
+    if (!Append(copy.text, rule.text.items, rule.text.count)) return false;
     AcquireSRWLockExclusive(&g_Lock);
-    g_Readings[rule.character] = rule;
+    ReadingRule *older = FindReading(rule.character);
+    bool set = true;
+    if (older) {
+        Release(older->text);
+        *older = copy;
+    } else {
+        set = Append(g_Readings, copy);
+    }
     ReleaseSRWLockExclusive(&g_Lock);
+    if (!set) Release(copy.text);
+    return set;
 }
 
 void SetReadingMode(const ReadingMode &mode) {
@@ -181,13 +201,15 @@ void TakeLetterRequest(uint32_t requestId) {
     LetterFields letter = ReadLetterRequest(g_Channel.block, requestId, CommandSpeakLetter);
     ReleaseMutex(g_Channel.blockMutex);
     ReportLetter(letter);
+    if (letter.current) NoteLetter(letter.character);
 }
 
 void QueueReadingRequest(uint32_t requestId) {
     if (!g_Thread) return ReportWarning("reading request not answered: no reading thread");
     AcquireSRWLockExclusive(&g_Lock);
-    g_Queue.push_back(requestId);
+    bool queued = Append(g_Queue, requestId);
     ReleaseSRWLockExclusive(&g_Lock);
+    if (!queued) return ReportWarning("reading request not answered: memory is short");
     SetEvent(g_Work);
 }
 
@@ -204,7 +226,8 @@ void StopReadingServer() {
     if (!g_Thread) return;
     SetEvent(g_Quit);
     WaitForSingleObject(g_Thread, INFINITE);
-    for (HANDLE *handle : {&g_Thread, &g_Quit, &g_Work}) {
+    HANDLE *handles[] = {&g_Thread, &g_Quit, &g_Work};
+    for (HANDLE *handle : handles) {
         CloseHandle(*handle);
         *handle = nullptr;
     }

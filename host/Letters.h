@@ -8,8 +8,9 @@
 
 #include "HostScript.h"
 
-// A newer rule for the same character replaces the older one.
-void SetReading(const ReadingRule &rule);
+// A newer rule for the same character replaces the older one. The rule's
+// text is copied; false when memory is short.
+bool SetReading(const ReadingRule &rule);
 void SetReadingMode(const ReadingMode &mode);
 
 // Message 7510, on the window thread: reads the request and shows it.

@@ -2,13 +2,7 @@
 // channel as a script says, and reports what the library sends it.
 #include <windows.h>
 
-#include <stdio.h>
-#include <string.h>
-
-#include <fstream>
-#include <string>
-#include <vector>
-
+#include "CommandLine.h"
 #include "CommandServer.h"
 #include "Expectations.h"
 #include "HostObjects.h"
@@ -17,7 +11,8 @@
 #include "Letters.h"
 #include "Report.h"
 #include "ScriptInput.h"
-#include "shared/TextCodec.h"
+#include "StandardStreams.h"
+#include "TextFile.h"
 
 namespace {
 
@@ -118,76 +113,93 @@ constexpr const char *Usage =
     "running, 4 expectations not met.\n";
 
 struct Options {
-    bool json = false;
-    std::vector<Directive> script;
+    bool json;
+    List<Directive> script;
 };
 
 // `origin` names the line in the message: "FILE:N" or "-e #N".
-bool AddScriptLine(const std::string &origin, const std::string &line, Options &options) {
+bool AddScriptLine(const Text &origin, const char *line, Options &options) {
     Directive directive;
-    std::string error;
-    if (!ParseDirective(line, directive, error)) {
-        fprintf(stderr, "lmrhost: %s: %s\n", origin.c_str(), error.c_str());
-        return false;
+    Text error = {};
+    bool added = ParseDirective(line, directive, error);
+    if (!added) PrintError(origin, ": ", error);
+    if (added && !Append(options.script, directive)) {
+        PrintError(origin, ": memory is short");
+        added = false;
     }
-    options.script.push_back(directive);
-    return true;
+    if (!added) ReleaseDirective(directive);
+    Release(error);
+    return added;
 }
 
-bool LoadScriptFile(const std::string &file, Options &options) {
-    std::ifstream in(file);
-    if (!in) {
-        fprintf(stderr, "lmrhost: cannot open script '%s'\n", file.c_str());
-        return false;
+bool LoadScriptFile(const char *file, Options &options) {
+    Text contents = {};
+    bool loaded = ReadTextFile(file, contents);
+    if (!loaded) PrintError("cannot open script '", file, "'");
+    Text line = {}, origin = {};
+    size_t at = 0;
+    for (int number = 1; loaded && NextLine(contents, at, line); ++number) {
+        Truncate(origin, 0);
+        Compose(origin, file, ":", number);
+        loaded = AddScriptLine(origin, TextOf(line), options);
     }
-    std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
-        if (!AddScriptLine(file + ":" + std::to_string(number), line, options)) return false;
-    }
-    return true;
+    Release(origin);
+    Release(line);
+    Release(contents);
+    return loaded;
 }
 
 bool BadOption(const char *message, const char *option) {
-    fprintf(stderr, "lmrhost: %s '%s' (see --help)\n", message, option);
+    PrintError(message, " '", option, "' (see --help)");
     return false;
 }
 
-// False with the exit code when the host is not to run.
-bool ReadCommandLine(int argc, char **argv, Options &options, int &exitCode) {
-    std::vector<std::string> files;
-    std::vector<std::string> lines;
-    exitCode = ExitBadStart;
-    for (int i = 1; i < argc; ++i) {
-        const char *option = argv[i];
-        bool takesValue = !strcmp(option, "--script") || !strcmp(option, "-e") || !strcmp(option, "--expect");
-        if (takesValue && i + 1 == argc) return BadOption("missing value after", option);
-        if (!strcmp(option, "--help")) {
-            fputs(Usage, stdout);
+// False with the exit code when the host is not to run. The files and
+// lines are applied after every option has been read.
+bool ReadOptions(const List<Text> &words, List<const char *> &files, List<const char *> &lines,
+                 Options &options, int &exitCode) {
+    for (size_t i = 1; i < words.count; ++i) {
+        const char *option = TextOf(words[i]);
+        bool takesValue = SameText(option, "--script") || SameText(option, "-e") || SameText(option, "--expect");
+        if (takesValue && i + 1 == words.count) return BadOption("missing value after", option);
+        if (SameText(option, "--help")) {
+            WriteStandard(STD_OUTPUT_HANDLE, Usage, TextLength(Usage));
             exitCode = ExitStopped;
             return false;
-        } else if (!strcmp(option, "--json")) {
+        } else if (SameText(option, "--json")) {
             options.json = true;
-        } else if (!strcmp(option, "--script")) {
-            files.push_back(argv[++i]);
-        } else if (!strcmp(option, "-e")) {
-            lines.push_back(argv[++i]);
-        } else if (!strcmp(option, "--expect")) {
-            std::string error;
-            if (!LoadExpectations(argv[++i], error)) {
-                fprintf(stderr, "lmrhost: %s\n", error.c_str());
-                return false;
-            }
+        } else if (SameText(option, "--script")) {
+            Append(files, TextOf(words[++i]));
+        } else if (SameText(option, "-e")) {
+            Append(lines, TextOf(words[++i]));
+        } else if (SameText(option, "--expect")) {
+            Text error = {};
+            bool loaded = LoadExpectations(TextOf(words[++i]), error);
+            if (!loaded) PrintError(error);
+            Release(error);
+            if (!loaded) return false;
         } else {
             return BadOption("unknown option", option);
         }
     }
-    for (const std::string &file : files) {
-        if (!LoadScriptFile(file, options)) return false;
-    }
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (!AddScriptLine("-e #" + std::to_string(i + 1), lines[i], options)) return false;
-    }
     return true;
+}
+
+bool ReadCommandLine(const List<Text> &words, Options &options, int &exitCode) {
+    List<const char *> files = {}, lines = {};
+    exitCode = ExitBadStart;
+    bool read = ReadOptions(words, files, lines, options, exitCode);
+    for (size_t i = 0; read && i < files.count; ++i) read = LoadScriptFile(files[i], options);
+    Text origin = {};
+    for (size_t i = 0; read && i < lines.count; ++i) {
+        Truncate(origin, 0);
+        Compose(origin, "-e #", (uint32_t)(i + 1));
+        read = AddScriptLine(origin, lines[i], options);
+    }
+    Release(origin);
+    Release(files);
+    Release(lines);
+    return read;
 }
 
 struct StartState {
@@ -197,7 +209,7 @@ struct StartState {
 
 // Readiness and publication are settled for the whole script before either
 // is shown, so a script that turns one off never shows it on.
-StartState ApplyStartScript(const std::vector<Directive> &script) {
+StartState ApplyStartScript(const List<Directive> &script) {
     StartState state;
     for (const Directive &directive : script) {
         if (directive.kind == DirectiveKind::Ready) {
@@ -220,9 +232,14 @@ int RunHost(const Options &options) {
     InitReports(options.json);
     InitReplyRules();
     OpenChannelObjects();
-    HWND window = CreateHostWindow();
+    HWND window = CreateHostWindow(ApplyInputLine);
     if (!window) {
-        fprintf(stderr, "lmrhost: cannot create the host window (error %lu)\n", GetLastError());
+        // What headless Wine gives (1400, an invalid window handle): it has
+        // no display to make windows on.
+        PrintError("cannot create the host window (error ", GetLastError(),
+                   "): it needs a desktop. Run it with a display, or, under Wine with none (as on a CI "
+                   "machine), give its prefix Wine's null graphics driver first: "
+                   "wine reg add 'HKCU\\Software\\Wine\\Drivers' /v Graphics /d null /f");
         CloseChannelObjects();
         return ExitCannotStart;
     }
@@ -249,20 +266,32 @@ int RunHost(const Options &options) {
     return met ? ExitStopped : ExitUnmet;
 }
 
-}  // namespace
+void ReleaseScript(List<Directive> &script) {
+    for (Directive &directive : script) ReleaseDirective(directive);
+    Release(script);
+}
 
 // The words come from the wide command line, as UTF-8, so that a script
 // line given with -e keeps every character whatever the ANSI code page.
-int main() {
-    std::vector<std::string> words = CommandLineWords();
-    std::vector<char *> argv;
-    for (std::string &word : words) argv.push_back(&word[0]);
-    Options options;
+int RunProgram() {
+    List<Text> words = SplitCommandLine(GetCommandLineW());
+    Options options = {};
     int exitCode;
-    if (!ReadCommandLine((int)argv.size(), argv.data(), options, exitCode)) return exitCode;
-    if (AnotherHostRunning()) {
-        fprintf(stderr, "lmrhost: another host is running\n");
-        return ExitHostRunning;
+    if (ReadCommandLine(words, options, exitCode)) {
+        if (AnotherHostRunning()) {
+            PrintError("another host is running");
+            exitCode = ExitHostRunning;
+        } else {
+            exitCode = RunHost(options);
+        }
     }
-    return RunHost(options);
+    ReleaseScript(options.script);
+    ReleaseWords(words);
+    return exitCode;
 }
+
+}  // namespace
+
+// The program's entry point in every build: no C runtime starts it, so it
+// is the same program whatever runtime a toolchain has, or none.
+extern "C" void __stdcall HostEntry() { ExitProcess((UINT)RunProgram()); }

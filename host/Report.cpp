@@ -4,37 +4,37 @@
 
 #include <windows.h>
 
-#include <stdio.h>
-
-#include <vector>
-
-#include "Expectations.h"
 #include "HostScript.h"
+#include "StandardStreams.h"
 
 namespace {
 
 enum class FieldKind { Number, Status, Window, Command, Words, Text, Answer, NoAnswer };
 
+// A field points at what it shows, which lives until the report is written.
 struct Field {
     const char *key;
     FieldKind kind;
     uint32_t number;
-    std::string text;
-    std::vector<uint32_t> words;
-    std::vector<Field> members;  // Answer
-    bool jsonOnly = false;       // left out of the readable line
+    const char *text;             // Text; Command: its name, "" when it has none
+    const uint32_t *words;        // Words: 4 of them
+    const AnswerFields *answer;   // Answer
+    bool jsonOnly;                // left out of the readable line
 };
+
+// The most fields a report has (a reading's).
+constexpr size_t MaxFields = 16;
 
 bool g_Json;
 // Reports come from the window, exchange and startup code alike.
 CRITICAL_SECTION g_OutputLock;
 
 Field NumberField(const char *key, uint32_t value, FieldKind kind = FieldKind::Number) {
-    return Field{key, kind, value, {}, {}, {}};
+    return Field{key, kind, value, "", nullptr, nullptr, false};
 }
 
-Field TextField(const char *key, const std::string &text) {
-    return Field{key, FieldKind::Text, 0, text, {}, {}};
+Field TextField(const char *key, const char *text) {
+    return Field{key, FieldKind::Text, 0, text, nullptr, nullptr, false};
 }
 
 // A field that only the JSON form shows, to keep the readable line short.
@@ -44,128 +44,155 @@ Field JsonOnly(Field field) {
 }
 
 Field WordsField(const uint32_t words[4]) {
-    return Field{"words", FieldKind::Words, 0, {}, {words, words + 4}, {}};
+    return Field{"words", FieldKind::Words, 0, "", words, nullptr, false};
 }
 
 Field CommandField(uint16_t command) {
     const char *name = CommandName(command);
-    return Field{"command", FieldKind::Command, command, name ? name : "", {}, {}};
+    return Field{"command", FieldKind::Command, command, name ? name : "", nullptr, nullptr, false};
 }
 
 Field AnswerField(const AnswerFields *answer) {
-    Field reply{"reply", answer ? FieldKind::Answer : FieldKind::NoAnswer, 0, {}, {}, {}};
-    if (answer)
-        reply.members = {NumberField("status", answer->status, FieldKind::Status), WordsField(answer->words)};
-    return reply;
+    return Field{"reply", answer ? FieldKind::Answer : FieldKind::NoAnswer, 0, "", nullptr, answer, false};
 }
 
-std::string Formatted(const char *format, uint32_t value) {
-    char text[16];
-    snprintf(text, sizeof text, format, (unsigned)value);
-    return text;
+void AppendWordList(Text &line, const uint32_t words[4]) {
+    for (size_t i = 0; i < 4; ++i) AppendFormatted(line, i ? ",%u" : "%u", words[i]);
 }
 
-std::string WordList(const std::vector<uint32_t> &words) {
-    std::string list;
-    for (size_t i = 0; i < words.size(); ++i) list += (i ? "," : "") + Formatted("%u", words[i]);
-    return list;
-}
-
-std::string JsonString(const std::string &text) {
-    std::string quoted = "\"";
-    for (unsigned char c : text) {
-        if (c == '"' || c == '\\') {
-            quoted += '\\';
-            quoted += (char)c;
-        } else if (c < 0x20) {
-            quoted += Formatted("\\u%04x", c);
+void AppendJsonString(Text &line, const char *text) {
+    AppendPiece(line, "\"");
+    for (const unsigned char *at = (const unsigned char *)text; *at; ++at) {
+        if (*at == '"' || *at == '\\') {
+            char escaped[2] = {'\\', (char)*at};
+            AppendBytes(line, escaped, 2);
+        } else if (*at < 0x20) {
+            AppendFormatted(line, "\\u%04x", *at);
         } else {
-            quoted += (char)c;
+            AppendBytes(line, (const char *)at, 1);
         }
     }
-    return quoted + "\"";
+    AppendPiece(line, "\"");
 }
 
-std::string JsonMembers(const std::vector<Field> &fields);
+void AppendJsonMembers(Text &line, const Field *fields, size_t count);
 
-std::string JsonValue(const Field &field) {
+// The status and words that the host wrote back, as two fields.
+void AppendAnswerMembers(Text &line, const AnswerFields &answer, bool json);
+
+void AppendJsonValue(Text &line, const Field &field) {
     switch (field.kind) {
-    case FieldKind::Words: return "[" + WordList(field.words) + "]";
-    case FieldKind::Text: return JsonString(field.text);
-    case FieldKind::Answer: return "{" + JsonMembers(field.members) + "}";
-    case FieldKind::NoAnswer: return "null";
-    default: return Formatted("%u", field.number);
+    case FieldKind::Words:
+        AppendPiece(line, "[");
+        AppendWordList(line, field.words);
+        AppendPiece(line, "]");
+        return;
+    case FieldKind::Text: return AppendJsonString(line, field.text);
+    case FieldKind::Answer:
+        AppendPiece(line, "{");
+        AppendAnswerMembers(line, *field.answer, true);
+        AppendPiece(line, "}");
+        return;
+    case FieldKind::NoAnswer: return AppendPiece(line, "null");
+    default: return AppendPiece(line, field.number);
     }
 }
 
-std::string JsonMembers(const std::vector<Field> &fields) {
-    std::string members;
-    for (size_t i = 0; i < fields.size(); ++i)
-        members += (i ? ",\"" : "\"") + std::string(fields[i].key) + "\":" + JsonValue(fields[i]);
-    return members;
+void AppendJsonMembers(Text &line, const Field *fields, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        Compose(line, i ? ",\"" : "\"", fields[i].key, "\":");
+        AppendJsonValue(line, fields[i]);
+    }
 }
 
-std::string ReadableFields(const std::vector<Field> &fields);
+void AppendReadableFields(Text &line, const Field *fields, size_t count);
 
-std::string ReadableField(const Field &field) {
-    std::string label = std::string(field.key) + "=";
+void AppendReadableField(Text &line, const Field &field) {
     switch (field.kind) {
-    case FieldKind::Number: return label + Formatted("%u", field.number);
-    case FieldKind::Status: return label + Formatted("0x%04X", field.number);
-    case FieldKind::Window: return label + Formatted("0x%08X", field.number);
+    case FieldKind::Number: return Compose(line, field.key, "=", field.number);
+    case FieldKind::Status:
+        Compose(line, field.key, "=");
+        return AppendFormatted(line, "0x%04X", field.number);
+    case FieldKind::Window:
+        Compose(line, field.key, "=");
+        return AppendFormatted(line, "0x%08X", field.number);
     case FieldKind::Command:
-        return Formatted("%u", field.number) + (field.text.empty() ? "" : " (" + field.text + ")");
-    case FieldKind::Words: return label + WordList(field.words);
-    case FieldKind::Text: return field.text;
-    case FieldKind::Answer: return "-> " + ReadableFields(field.members);
-    case FieldKind::NoAnswer: return "-> no answer";
+        AppendPiece(line, field.number);
+        if (*field.text) Compose(line, " (", field.text, ")");
+        return;
+    case FieldKind::Words:
+        Compose(line, field.key, "=");
+        return AppendWordList(line, field.words);
+    case FieldKind::Text: return AppendPiece(line, field.text);
+    case FieldKind::Answer:
+        AppendPiece(line, "-> ");
+        return AppendAnswerMembers(line, *field.answer, false);
+    case FieldKind::NoAnswer: return AppendPiece(line, "-> no answer");
     }
-    return "";
 }
 
-std::string ReadableFields(const std::vector<Field> &fields) {
-    std::string line;
-    for (const Field &field : fields) {
-        if (!field.jsonOnly) line += (line.empty() ? "" : " ") + ReadableField(field);
+void AppendReadableFields(Text &line, const Field *fields, size_t count) {
+    bool first = true;
+    for (size_t i = 0; i < count; ++i) {
+        if (fields[i].jsonOnly) continue;
+        if (!first) AppendPiece(line, " ");
+        AppendReadableField(line, fields[i]);
+        first = false;
     }
-    return line;
+}
+
+void AppendAnswerMembers(Text &line, const AnswerFields &answer, bool json) {
+    Field members[] = {NumberField("status", answer.status, FieldKind::Status), WordsField(answer.words)};
+    if (json) {
+        AppendJsonMembers(line, members, 2);
+    } else {
+        AppendReadableFields(line, members, 2);
+    }
 }
 
 // `heading` starts the readable line; JSON lines name the event instead.
-void Emit(const char *event, const char *heading, const std::vector<Field> &fields) {
-    std::string line;
+void Emit(const char *event, const char *heading, const Field *fields, size_t count) {
+    Text line = {};
     if (g_Json) {
-        line = "{\"event\":\"" + std::string(event) + "\"" + (fields.empty() ? "" : ",") +
-               JsonMembers(fields) + "}";
+        Compose(line, "{\"event\":\"", event, "\"", count ? "," : "");
+        AppendJsonMembers(line, fields, count);
+        AppendPiece(line, "}");
     } else {
-        line = heading + (fields.empty() ? "" : " " + ReadableFields(fields));
+        AppendPiece(line, heading);
+        if (count) AppendPiece(line, " ");
+        AppendReadableFields(line, fields, count);
     }
-    line += '\n';
-    // WriteFile rather than stdio: nothing is buffered, and no CRT lock is
-    // shared with the thread that sits in a read of stdin.
-    HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    AppendPiece(line, "\n");
     EnterCriticalSection(&g_OutputLock);
-    DWORD written;
-    for (size_t at = 0; at < line.size(); at += written) {
-        if (!WriteFile(out, line.data() + at, (DWORD)(line.size() - at), &written, nullptr)) break;
-    }
+    WriteStandard(STD_OUTPUT_HANDLE, line.items, line.count);
     LeaveCriticalSection(&g_OutputLock);
+    Release(line);
+}
+
+template <size_t N>
+void Emit(const char *event, const char *heading, const Field (&fields)[N]) {
+    Emit(event, heading, fields, N);
 }
 
 void ReportSubscription(const char *event, uint32_t wparam, uint32_t lparam) {
-    Emit(event, event, {NumberField("wparam", wparam), NumberField("lparam", lparam)});
+    Field fields[] = {NumberField("wparam", wparam), NumberField("lparam", lparam)};
+    Emit(event, event, fields);
 }
 
-std::vector<Field> LetterRequestFields(const LetterFields &letter) {
-    // The placed Status is "requestStatus": a reading report also carries
-    // the reply's "status".
-    return {JsonOnly(NumberField("lparam", letter.lparam)), NumberField("requestId", letter.requestId),
-            NumberField("current", letter.current ? 1 : 0), JsonOnly(CommandField(letter.command)),
-            JsonOnly(NumberField("requestStatus", letter.status, FieldKind::Status)),
-            JsonOnly(NumberField("resultLength", letter.resultLength)),
-            JsonOnly(NumberField("auxWord1", letter.auxWord1)), JsonOnly(NumberField("auxWord2", letter.auxWord2)),
-            NumberField("character", letter.character), NumberField("value", letter.value),
-            TextField("letter", letter.text)};
+// The placed Status is "requestStatus": a reading report also carries the
+// reply's "status". Returns the number of fields written.
+size_t LetterRequestFields(const LetterFields &letter, Field *fields) {
+    Field request[] = {JsonOnly(NumberField("lparam", letter.lparam)), NumberField("requestId", letter.requestId),
+                       NumberField("current", letter.current ? 1 : 0), JsonOnly(CommandField(letter.command)),
+                       JsonOnly(NumberField("requestStatus", letter.status, FieldKind::Status)),
+                       JsonOnly(NumberField("resultLength", letter.resultLength)),
+                       JsonOnly(NumberField("auxWord1", letter.auxWord1)),
+                       JsonOnly(NumberField("auxWord2", letter.auxWord2)),
+                       NumberField("character", letter.character), NumberField("value", letter.value),
+                       TextField("letter", letter.text)};
+    size_t count = sizeof request / sizeof request[0];
+    for (size_t i = 0; i < count; ++i) fields[i] = request[i];
+    return count;
 }
 
 }  // namespace
@@ -176,14 +203,16 @@ void InitReports(bool json) {
 }
 
 void ReportStarted(uint32_t window, uint32_t pid) {
-    Emit("started", "started", {NumberField("window", window, FieldKind::Window), NumberField("pid", pid)});
+    Field fields[] = {NumberField("window", window, FieldKind::Window), NumberField("pid", pid)};
+    Emit("started", "started", fields);
 }
 
 void ReportCommand(const CommandFields &request, const AnswerFields *answer) {
-    Emit("command", "command",
-         {CommandField(request.command), NumberField("param1", request.param1),
-          NumberField("param2", request.param2), NumberField("status", request.status, FieldKind::Status),
-          WordsField(request.words), AnswerField(answer)});
+    Field fields[] = {CommandField(request.command), NumberField("param1", request.param1),
+                      NumberField("param2", request.param2),
+                      NumberField("status", request.status, FieldKind::Status), WordsField(request.words),
+                      AnswerField(answer)};
+    Emit("command", "command", fields);
 }
 
 void ReportSubscribe(uint32_t wparam, uint32_t lparam) { ReportSubscription("subscribe", wparam, lparam); }
@@ -193,55 +222,68 @@ void ReportUnsubscribe(uint32_t wparam, uint32_t lparam) {
 }
 
 void ReportHostMessage(uint32_t code, uint32_t lparam) {
-    Emit("message", "message", {NumberField("code", code), NumberField("lparam", lparam)});
+    Field fields[] = {NumberField("code", code), NumberField("lparam", lparam)};
+    Emit("message", "message", fields);
 }
 
 void ReportSpeech(const SpeechFields &speech) {
-    Emit("speech", "speech",
-         {JsonOnly(NumberField("lparam", speech.lparam)), NumberField("requestId", speech.requestId),
-          NumberField("current", speech.current ? 1 : 0), JsonOnly(CommandField(speech.command)),
-          JsonOnly(NumberField("status", speech.status, FieldKind::Status)),
-          JsonOnly(NumberField("resultLength", speech.resultLength)),
-          JsonOnly(NumberField("auxWord1", speech.auxWord1)), JsonOnly(NumberField("auxWord2", speech.auxWord2)),
-          JsonOnly(NumberField("character", speech.character)),
-          NumberField("flags", speech.flags, FieldKind::Window), NumberField("param1", speech.params[0]),
-          NumberField("param2", speech.params[1]), NumberField("param3", speech.params[2]),
-          NumberField("length", speech.length), TextField("text", speech.text)});
-    NoteSpeech(speech.current, speech.text);
+    Field fields[] = {JsonOnly(NumberField("lparam", speech.lparam)), NumberField("requestId", speech.requestId),
+                      NumberField("current", speech.current ? 1 : 0), JsonOnly(CommandField(speech.command)),
+                      JsonOnly(NumberField("status", speech.status, FieldKind::Status)),
+                      JsonOnly(NumberField("resultLength", speech.resultLength)),
+                      JsonOnly(NumberField("auxWord1", speech.auxWord1)),
+                      JsonOnly(NumberField("auxWord2", speech.auxWord2)),
+                      JsonOnly(NumberField("character", speech.character)),
+                      NumberField("flags", speech.flags, FieldKind::Window), NumberField("param1", speech.params[0]),
+                      NumberField("param2", speech.params[1]), NumberField("param3", speech.params[2]),
+                      NumberField("length", speech.length), TextField("text", TextOf(speech.text))};
+    Emit("speech", "speech", fields);
 }
 
 void ReportStop(uint32_t lparam) {
-    Emit("stop", "stop", {NumberField("lparam", lparam)});
-    NoteStop(lparam);
+    Field fields[] = {NumberField("lparam", lparam)};
+    Emit("stop", "stop", fields);
 }
 
-void ReportSyncDone() { Emit("sync-done", "sync-done", {}); }
+void ReportSyncDone() { Emit("sync-done", "sync-done", nullptr, 0); }
 
-void ReportSpeakingQuery(uint32_t answer) { Emit("speaking", "speaking", {NumberField("answer", answer)}); }
+void ReportSpeakingQuery(uint32_t answer) {
+    Field fields[] = {NumberField("answer", answer)};
+    Emit("speaking", "speaking", fields);
+}
 
 void ReportLetter(const LetterFields &letter) {
-    Emit("letter", "letter", LetterRequestFields(letter));
-    if (letter.current) NoteLetter(letter.character);
+    Field fields[MaxFields];
+    Emit("letter", "letter", fields, LetterRequestFields(letter, fields));
 }
 
 void ReportReading(const LetterFields &request, const ReadingReply &reply) {
-    std::vector<Field> fields = LetterRequestFields(request);
-    fields.insert(fields.end(), {TextField("mode", reply.mode),
-                                 NumberField("status", reply.status, FieldKind::Status),
-                                 NumberField("length", reply.length), TextField("reading", reply.text)});
-    Emit("reading", "reading", fields);
+    Field fields[MaxFields];
+    size_t count = LetterRequestFields(request, fields);
+    Field replyFields[] = {TextField("mode", reply.mode), NumberField("status", reply.status, FieldKind::Status),
+                           NumberField("length", reply.length), TextField("reading", TextOf(reply.text))};
+    for (const Field &field : replyFields) fields[count++] = field;
+    Emit("reading", "reading", fields, count);
 }
 
-void ReportApplied(const std::string &line) { Emit("applied", "applied", {TextField("line", line)}); }
-
-void ReportError(const std::string &message) { Emit("error", "error", {TextField("message", message)}); }
-
-void ReportWarning(const std::string &message) {
-    Emit("warning", "warning:", {TextField("message", message)});
+void ReportApplied(const char *line) {
+    Field fields[] = {TextField("line", line)};
+    Emit("applied", "applied", fields);
 }
 
-void ReportExpectation(const char *event, const std::string &line) {
-    Emit(event, event, {TextField("line", line)});
+void ReportError(const char *message) {
+    Field fields[] = {TextField("message", message)};
+    Emit("error", "error", fields);
 }
 
-void ReportStopped() { Emit("stopped", "stopped", {}); }
+void ReportWarning(const char *message) {
+    Field fields[] = {TextField("message", message)};
+    Emit("warning", "warning:", fields);
+}
+
+void ReportExpectation(const char *event, const char *line) {
+    Field fields[] = {TextField("line", line)};
+    Emit(event, event, fields);
+}
+
+void ReportStopped() { Emit("stopped", "stopped", nullptr, 0); }

@@ -4,7 +4,7 @@
 
 #include <stdint.h>
 
-#include <string>
+#include "Text.h"
 
 // A command request as read from the request block.
 struct CommandFields {
@@ -43,7 +43,7 @@ struct SpeechFields {
     uint32_t flags;
     uint32_t params[3];
     uint32_t length;  // UTF-16 units
-    std::string text;
+    Text text;        // the reader's to release
 };
 
 void ReportSpeech(const SpeechFields &speech);
@@ -58,7 +58,7 @@ struct LetterFields {
     bool current;  // RequestId and Command are the message's
     uint32_t character;
     uint32_t value;
-    std::string text;
+    char text[8];  // the character in UTF-8 and a NUL; empty when it is none
     // The rest of what the request placed, for the JSON form.
     uint32_t lparam;  // of the message that announced it
     uint16_t command;
@@ -72,18 +72,26 @@ struct LetterFields {
 struct ReadingReply {
     const char *mode;  // answer, late, delay, fail or never
     uint16_t status;
-    uint32_t length;   // ResultLength
-    std::string text;  // the reading written, in UTF-8
+    uint32_t length;  // ResultLength
+    Text text;        // the reading written, in UTF-8; the writer's to release
 };
 
 void ReportLetter(const LetterFields &letter);
 void ReportReading(const LetterFields &request, const ReadingReply &reply);
 
-void ReportApplied(const std::string &line);
-void ReportError(const std::string &message);
-void ReportWarning(const std::string &message);
+void ReportApplied(const char *line);
+void ReportError(const char *message);
+void ReportWarning(const char *message);
+// The pieces composed into one warning, as Compose takes them.
+template <typename... Pieces>
+void ReportWarning(const Pieces &...pieces) {
+    Text message = {};
+    Compose(message, pieces...);
+    ReportWarning(TextOf(message));
+    Release(message);
+}
 // "met" or "missing", and the expectation's FILE:N: LINE.
-void ReportExpectation(const char *event, const std::string &line);
+void ReportExpectation(const char *event, const char *line);
 void ReportStopped();
 
 #endif

@@ -14,27 +14,38 @@ namespace {
 // error names the line as an editor numbers it.
 int g_InputLineNumber;
 
-void PassLine(std::string line) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    SendScriptLine(line);
+bool FindLineEnd(const Text &pending, size_t &end) {
+    for (end = 0; end < pending.count; ++end) {
+        if (pending[end] == '\n') return true;
+    }
+    return false;
 }
 
-// ReadFile rather than stdio, so that leaving the process never waits on a
-// CRT lock held by this blocked read.
+// The first `size` bytes of `pending`, less a '\r' at their end.
+void PassLine(Text &pending, size_t size) {
+    Text line = {};
+    AppendBytes(line, pending.items, size && pending[size - 1] == '\r' ? size - 1 : size);
+    SendScriptLine(TextOf(line));
+    Release(line);
+}
+
+// ReadFile rather than a C runtime's stdio, so that leaving the process
+// never waits on a runtime lock held by this blocked read.
 DWORD WINAPI ReadScriptInput(void *) {
     HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
-    std::string pending;
+    Text pending = {};
     char buffer[512];
     DWORD got;
     while (ReadFile(input, buffer, sizeof buffer, &got, nullptr) && got) {
-        pending.append(buffer, got);
+        AppendBytes(pending, buffer, got);
         size_t end;
-        while ((end = pending.find('\n')) != std::string::npos) {
-            PassLine(pending.substr(0, end));
-            pending.erase(0, end + 1);
+        while (FindLineEnd(pending, end)) {
+            PassLine(pending, end);
+            RemoveAt(pending, 0, end + 1);
         }
     }
-    if (!pending.empty()) PassLine(pending);
+    if (pending.count) PassLine(pending, pending.count);
+    Release(pending);
     return 0;
 }
 
@@ -45,27 +56,38 @@ void ApplyDirective(const Directive &directive) {
     case DirectiveKind::Nothing: break;
     case DirectiveKind::Ready: SetHostReady(directive.on); break;
     case DirectiveKind::Publish: PublishWindow(directive.on ? HostWindowHandle() : nullptr); break;
-    case DirectiveKind::Reply: AddReplyRule(directive.rule); break;
+    case DirectiveKind::Reply:
+        if (!AddReplyRule(directive.rule)) ReportWarning("reply rule not added: memory is short");
+        break;
     case DirectiveKind::Reset: ClearReplyRules(); break;
     case DirectiveKind::Quit: CloseHostWindow(); break;
     case DirectiveKind::Speaking: SetSpeakingAnswer(directive.speaking); break;
     case DirectiveKind::Sync: SetSyncBehaviour(directive.sync); break;
     case DirectiveKind::KeyTable: ApplyKeyTableEdit(directive.keyTable); break;
-    case DirectiveKind::Reading: SetReading(directive.reading); break;
+    case DirectiveKind::Reading:
+        if (!SetReading(directive.reading)) ReportWarning("reading not set: memory is short");
+        break;
     case DirectiveKind::ReadingMode: SetReadingMode(directive.readingMode); break;
     }
 }
 
 // Every line gets one answer, applied or error, so a driver can wait for it.
 // A quit only posts the close, so its answer still comes before `stopped`.
-void ApplyInputLine(const std::string &line) {
+void ApplyInputLine(const char *line) {
     ++g_InputLineNumber;
     Directive directive;
-    std::string error;
-    if (!ParseDirective(line, directive, error))
-        return ReportError("stdin:" + std::to_string(g_InputLineNumber) + ": " + error);
-    ApplyDirective(directive);
-    ReportApplied(line);
+    Text error = {};
+    if (ParseDirective(line, directive, error)) {
+        ApplyDirective(directive);
+        ReportApplied(line);
+    } else {
+        Text message = {};
+        Compose(message, "stdin:", g_InputLineNumber, ": ", error);
+        ReportError(TextOf(message));
+        Release(message);
+    }
+    ReleaseDirective(directive);
+    Release(error);
 }
 
 void StartScriptInput() {

@@ -2,14 +2,12 @@
 #ifndef LMRHOST_SCRIPT_INPUT_H
 #define LMRHOST_SCRIPT_INPUT_H
 
-#include <string>
-
 #include "HostScript.h"
 
 // On the window thread, like every change of the host's state.
 void ApplyDirective(const Directive &directive);
 // Parses, applies and reports one line read from stdin.
-void ApplyInputLine(const std::string &line);
+void ApplyInputLine(const char *line);
 // Starts the thread that reads stdin until its end; the host keeps running
 // after that.
 void StartScriptInput();

@@ -1,9 +1,9 @@
 #include "Speech.h"
 
+#include "Expectations.h"
 #include "HostObjects.h"
 #include "LMRManip.h"
 #include "Report.h"
-#include "shared/TextCodec.h"
 
 using namespace channel;
 
@@ -18,10 +18,11 @@ void ReadSpeechText(const RequestBlockHeader *block, SpeechFields &speech) {
     uint32_t offset, bytes;
     if (!DataAreaBounds(block->DataOffset, block->DataSize, RequestBlockSize, &offset, &bytes)) return;
     const unsigned char *area = (const unsigned char *)block + offset;
-    std::wstring text;
-    for (uint32_t i = 0; i < bytes / 2 && LoadUnit(area, i); ++i) text += (wchar_t)LoadUnit(area, i);
-    speech.length = (uint32_t)text.size();
-    speech.text = NarrowText(text.data(), (int)text.size());
+    Units text = {};
+    for (uint32_t i = 0; i < bytes / 2 && LoadUnit(area, i); ++i) Append(text, (wchar_t)LoadUnit(area, i));
+    speech.length = (uint32_t)text.count;
+    AppendUnitsAsUtf8(speech.text, text.items, text.count);
+    Release(text);
 }
 
 bool ReadSpeechRequest(uint32_t requestId, SpeechFields &speech) {
@@ -68,14 +69,19 @@ void SetSyncBehaviour(const SyncSetting &sync) {
 
 void TakeSpeechRequest(HWND window, uint32_t requestId) {
     SpeechFields speech = {};
-    if (!ReadSpeechRequest(requestId, speech)) return;
-    ReportSpeech(speech);
+    bool read = ReadSpeechRequest(requestId, speech);
+    if (read) {
+        ReportSpeech(speech);
+        NoteSpeech(speech.current, TextOf(speech.text));
+    }
+    Release(speech.text);
     // A stale message (its request already overwritten) is shown, not spoken.
-    if (speech.current && (speech.flags & SpeechFlagSync)) StartSyncSpeech(window);
+    if (read && speech.current && (speech.flags & SpeechFlagSync)) StartSyncSpeech(window);
 }
 
 void StopSpeaking(uint32_t stopParam) {
     ReportStop(stopParam);
+    NoteStop(stopParam);
     if (g_PendingSync) FinishSyncSpeech(g_PendingSync);
 }
 

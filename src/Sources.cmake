@@ -25,6 +25,7 @@ set(LMR_SHARED_SOURCES
     ${LMR_SRC_DIR}/shared/Waits.cpp
     ${LMR_SRC_DIR}/shared/StoppableWait.cpp
     ${LMR_SRC_DIR}/shared/RequestBlockFormat.cpp
+    ${LMR_SRC_DIR}/shared/FormatText.c
     ${LMR_SHARED_OS_FREE_SOURCES})
 
 # Everything else in the DLL; src/DllMain.cpp wires the folders together.

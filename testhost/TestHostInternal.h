@@ -13,6 +13,7 @@
 #include <stddef.h>
 
 #include "LMRTestHost.h"
+#include "shared/FormatText.h"
 
 /* A running lmrhost.exe, the job that ends it with this process, and our
  * ends of its standard handles (none of them inheritable). */
@@ -61,12 +62,6 @@ void EndInputWriter(InputWriter *writer, unsigned int waitMs);
  * that is not a report object gives LMR_REPORT_OTHER with only `json` set. */
 LmrReport *ParseReportLine(const char *line, size_t length, unsigned int index);
 void FreeReport(LmrReport *report);
-
-/* Writes `format` with its arguments into `out` (room > 0), cut to fit and
- * always ended. It knows the conversions the messages use: %s, %d, %u, %lu
- * and %X, each with an optional zero-padded width (%08X), and %%. */
-void FormatText(char *out, size_t room, const char *format, ...);
-void FormatTextList(char *out, size_t room, const char *format, va_list args);
 
 /* UTF-8 to a new UTF-16 string (HeapFree it), null on failure. */
 wchar_t *WideFromUtf8(const char *text);

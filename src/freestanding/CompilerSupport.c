@@ -1,10 +1,11 @@
 /* What a C runtime gives the code that the compiler itself emits, for the
- * MSVC-style build, which links no runtime: clang calls memset and memcpy
- * for large initialisations and copies, probes the stack through __chkstk
- * before a frame of more than a page, and divides 64-bit integers on x86
- * through __alldiv and __allrem (which an optimised build may not need). Built with -fno-builtin, so that these loops are not
- * turned back into calls to themselves. The MinGW build gets the same from
- * msvcrt.dll and libgcc. */
+ * MSVC-style builds, which link no runtime: clang calls memset, memcpy and
+ * memmove for large initialisations and copies (and for loops that do the
+ * same), probes the stack through __chkstk before a frame of more than a
+ * page, and divides 64-bit integers on x86 through __alldiv and __allrem
+ * (which an optimised build may not need). Built with -fno-builtin, so that
+ * these loops are not turned back into calls to themselves. The MinGW build
+ * gets the same from msvcrt.dll and libgcc. */
 #include <stddef.h>
 
 void *memset(void *to, int value, size_t count) {
@@ -17,6 +18,18 @@ void *memcpy(void *to, const void *from, size_t count) {
     unsigned char *out = (unsigned char *)to;
     const unsigned char *in = (const unsigned char *)from;
     while (count--) *out++ = *in++;
+    return to;
+}
+
+/* The ranges may overlap: copied from the end when `to` lies above `from`. */
+void *memmove(void *to, const void *from, size_t count) {
+    unsigned char *out = (unsigned char *)to;
+    const unsigned char *in = (const unsigned char *)from;
+    if (out <= in) {
+        while (count--) *out++ = *in++;
+    } else {
+        while (count--) out[count] = in[count];
+    }
     return to;
 }
 

@@ -1,7 +1,7 @@
 // Text between UTF-16 and a byte encoding (UTF-8 or an ANSI code page) for
-// the host and the client, which keep their texts in std::string and
-// std::wstring. Written inline here: the library itself has no use for them
-// and is built without the standard library's strings.
+// the client, which keeps its texts in std::string and std::wstring.
+// Written inline here: the library and the host have no use for them and are
+// built without the standard library.
 #ifndef LMRMANIP_TEXT_CODEC_H
 #define LMRMANIP_TEXT_CODEC_H
 

@@ -5,10 +5,11 @@ unpacked release tree, and the notices they ask for.
 The MinGW-w64 runtime's objects name their sources in the debug lines that
 the static libraries carry, so each PE file shows which of them it holds.
 Each source is matched against the Debian copyright file of those libraries
-(machine-readable: the last Files pattern that matches wins). LMRManip.dll
-must hold only public-domain ones, so that an application bundling it keeps
-our notice alone; every other licence met in the tools must have its text,
-and its copyright lines, in the tree's THIRD-PARTY-NOTICES.txt.
+(machine-readable: the last Files pattern that matches wins). lmrhost.exe,
+built with no runtime, must hold none, and LMRManip.dll only public-domain
+ones, so that an application bundling it keeps our notice alone; every
+other licence met in the tools must have its text, and its copyright lines,
+in the tree's THIRD-PARTY-NOTICES.txt.
 
     runtime_notices.py TREE COPYRIGHT
 """
@@ -23,6 +24,8 @@ import sys
 PUBLIC_DOMAIN_BY_HEADER = {"mingw-w64-crt/stdio/acrt_iob_func.c"}
 SOURCE = re.compile(rb"\./(mingw-w64-(?:crt|libraries)/[\w./+-]+\.(?:c|S|cpp))\b")
 PUBLIC = "public-domain"
+# Programs built to link no C or C++ runtime at all: they must name none.
+NO_RUNTIME = {"lmrhost.exe"}
 
 
 def paragraphs(path):
@@ -85,6 +88,11 @@ def main():
         for name in sorted(os.listdir(os.path.join(tree, width, "bin"))):
             shown = f"{width}/bin/{name}"
             sources = runtime_sources(os.path.join(tree, width, "bin", name))
+            if name in NO_RUNTIME:
+                if sources:
+                    print(f"FAIL: {shown} links no runtime, yet carries {', '.join(sorted(sources))}")
+                    failures += 1
+                continue
             if not sources:
                 print(f"FAIL: {shown} names no runtime source (stripped?): what it carries cannot be seen")
                 failures += 1

@@ -1,7 +1,9 @@
-/* The helper's messages, formatted here rather than by a C runtime's printf
- * family, whose names and behaviour differ between MinGW's runtime and
- * MSVC's: the same objects then link with either. */
-#include "TestHostInternal.h"
+/* Text formatted here rather than by a C runtime's printf family, whose
+ * names and behaviour differ between MinGW's runtime and MSVC's, and which
+ * some runtimes cannot take variadic arguments into at all (a runtime built
+ * for another calling convention than the program's): the same objects then
+ * link and run with any runtime, or none. */
+#include "shared/FormatText.h"
 
 /* Where the text goes; `end` is the last byte, kept for the terminator. */
 typedef struct Output {
@@ -18,12 +20,17 @@ static void PutText(Output *o, const char *text) {
     while (*text) Put(o, *text++);
 }
 
-/* `value` in `base`, zero-padded to `width` characters, the sign counted. */
-static void PutNumber(Output *o, unsigned long value, unsigned int base, unsigned int width, int negative) {
+static const char UpperDigits[] = "0123456789ABCDEF";
+static const char LowerDigits[] = "0123456789abcdef";
+
+/* `value` in `base` (10 or 16) with the digits of `digitSet`, zero-padded
+ * to `width` characters, the sign counted. */
+static void PutNumber(Output *o, unsigned long value, const char *digitSet, unsigned int base, unsigned int width,
+                      int negative) {
     char digits[32];
     unsigned int n = 0;
     do {
-        digits[n++] = "0123456789ABCDEF"[value % base];
+        digits[n++] = digitSet[value % base];
         value /= base;
     } while (value);
     if (negative) Put(o, '-');
@@ -43,15 +50,17 @@ static const char *PutConversion(Output *o, const char *spec, va_list *args) {
     case 's': PutText(o, va_arg(*args, const char *)); break;
     case 'd': {
         int value = va_arg(*args, int);
-        PutNumber(o, value < 0 ? 0ul - (unsigned long)value : (unsigned long)value, 10, width, value < 0);
+        PutNumber(o, value < 0 ? 0ul - (unsigned long)value : (unsigned long)value, UpperDigits, 10, width,
+                  value < 0);
         break;
     }
     case 'u':
-        PutNumber(o, isLong ? va_arg(*args, unsigned long) : va_arg(*args, unsigned int), 10, width, 0);
-        break;
     case 'X':
-        PutNumber(o, isLong ? va_arg(*args, unsigned long) : va_arg(*args, unsigned int), 16, width, 0);
+    case 'x': {
+        unsigned long value = isLong ? va_arg(*args, unsigned long) : va_arg(*args, unsigned int);
+        PutNumber(o, value, *spec == 'x' ? LowerDigits : UpperDigits, *spec == 'u' ? 10 : 16, width, 0);
         break;
+    }
     case '%': Put(o, '%'); break;
     default:
         /* Not one of ours: written as it stands. */
