@@ -1,5 +1,5 @@
 /*
- * Planted.c - a DLL that does nothing but leave the file "planted-loaded"
+ * PlantedDll.c - a DLL that does nothing but leave the file "planted-loaded"
  * beside itself when a process loads it. The bindings' tests copy it into a
  * folder as LMRManip.dll, where a binding must never take the DLL from (the
  * current folder), and check that the file never appears.
