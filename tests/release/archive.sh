@@ -70,10 +70,7 @@ fi
         done
     done
     if [ -n "$ARM64_TREE" ]; then
-        printf 'arm64/%s\n' bin/LMRManip.dll lib/LMRManip.lib lib/LMRManip.def lib/LMRTestHost.lib
-        for program in lmrhost.exe lmrclient.exe; do
-            [ ! -f "$OUT/installed-arm64/arm64/bin/$program" ] || echo "arm64/bin/$program"
-        done
+        printf 'arm64/%s\n' bin/LMRManip.dll bin/lmrhost.exe lib/LMRManip.lib lib/LMRManip.def lib/LMRTestHost.lib
     fi
     echo lib/cmake/LMRManip/LMRManipConfig.cmake
     echo lib/cmake/LMRManip/LMRManipConfigVersion.cmake
