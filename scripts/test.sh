@@ -5,6 +5,18 @@
 # accident. Arguments after
 # the build folder go to ctest, e.g. `scripts/test.sh build -R kit`.
 set -eu
+# This Wine has no preloader to keep the low address space free before a
+# process's unix loader runs, and the kernel starts the loader's heap at a
+# random place in the gigabyte above the loader (0x7d000000). Now and then
+# the heap covers 0x7ffe0000, where each process must map its shared user
+# data; that process then dies before it starts ("failed to map the shared
+# user data: c0000018", and CreateProcess fails with error 1359). Without
+# address space randomisation the heap starts where the loader ends, so the
+# whole run, set-up included, goes without it.
+if [ -z "${LMR_FIXED_LAYOUT:-}" ]; then
+    export LMR_FIXED_LAYOUT=1
+    exec setarch "$(uname -m)" --addr-no-randomize sh "$0" "$@"
+fi
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD_DIR=${1:-$ROOT/build}
 [ $# -eq 0 ] || shift

@@ -50,7 +50,10 @@ HostProcess::HostProcess(std::initializer_list<std::string> script) {
     std::string command = "\"" + HostPath() + "\" --json";
     for (const std::string &line : script) command += " -e \"" + line + "\"";
     child_ = StartChild(command, true);
-    reader_ = std::thread(&HostProcess::ReadReports, this);
+    // A host that did not start has no reports to read: the test then fails
+    // on its own checks instead of waiting for a report.
+    ended_ = !child_.process;
+    if (child_.process) reader_ = std::thread(&HostProcess::ReadReports, this);
     // The first window of a fresh Wine prefix can take seconds to appear.
     std::string started = Next("started", 30000);
     EXPECT_FALSE(started.empty()) << "the stand-in host did not start";
