@@ -9,9 +9,11 @@
 // own) find the same mutex by its name.
 
 const { load } = require('./native');
+const { BusyError } = require('./errors');
+const { ErrorCode, Attribute } = require('./constants');
 
-const Infinite = 0xffffffff;
 const WaitObject0 = 0;
+const WaitTimeout = 0x102;
 const WaitAbandoned = 0x80;
 
 let mutex;
@@ -25,14 +27,26 @@ function cellMutex(kernel) {
     return mutex;
 }
 
-// Runs `run` holding the cell's mutex. The wait has no time-out of its own:
-// a holder keeps it for one call of the library, which is bounded by the
-// library's time-outs, and a thread that ended holding it leaves it
-// abandoned, which counts as acquired.
+// The longest a holder keeps the mutex: one library call, that is the lock
+// time-out, the block's 30 ms and the reply time-out as they are set now,
+// with a second to spare. Reading a defined attribute writes no code.
+function longestCallMs(exports) {
+    return exports.GetLMDllAttributeInt(Attribute.LockTimeout) + 30 +
+        exports.GetLMDllAttributeInt(Attribute.ReplyTimeout) + 1000;
+}
+
+// Runs `run` holding the cell's mutex. A holder keeps it for one call of the
+// library, which the library's time-outs bound, and a thread that ended
+// holding it leaves it abandoned, which counts as acquired. The wait is
+// bounded all the same (the name can be opened by another program of the
+// session): past the longest call, it fails as busy.
 function withErrorCell(run) {
-    const { kernel } = load();
+    const { kernel, exports } = load();
     const lock = cellMutex(kernel);
-    const status = kernel.WaitForSingleObject(lock, Infinite);
+    const status = kernel.WaitForSingleObject(lock, longestCallMs(exports));
+    if (status === WaitTimeout) {
+        throw new BusyError(ErrorCode.Busy, 'LMRManip', "the binding's error-cell lock stayed held past the longest call");
+    }
     if (status !== WaitObject0 && status !== WaitAbandoned) throw new Error(`waiting for the error cell's lock failed (${status})`);
     try {
         return run();

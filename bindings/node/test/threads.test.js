@@ -55,3 +55,51 @@ describe('from the main thread and worker threads at once', () => {
         });
     });
 });
+
+// A thread that holds the error cell's mutex past the longest call (a stuck
+// worker, or another program of the session that opened it by its name)
+// fails the waiting call as busy instead of hanging it.
+describe('a held error-cell lock', () => {
+    const holder = `
+        const { workerData, parentPort } = require('node:worker_threads');
+        const { kernel } = require(workerData.native).load();
+        const mutex = kernel.CreateMutexW(null, 0, workerData.name);
+        kernel.WaitForSingleObject(mutex, 0xffffffff);
+        parentPort.postMessage('held');
+        Atomics.wait(new Int32Array(workerData.release), 0, 0);
+        kernel.ReleaseMutex(mutex);
+        kernel.CloseHandle(mutex);`;
+
+    test('fails the call as busy once the longest call has passed', async () => {
+        const saved = [lmr.getAttribute(lmr.Attribute.LockTimeout), lmr.getAttribute(lmr.Attribute.ReplyTimeout)];
+        lmr.setAttribute(lmr.Attribute.LockTimeout, 100);
+        lmr.setAttribute(lmr.Attribute.ReplyTimeout, 100);
+        const release = new SharedArrayBuffer(4);
+        const worker = new Worker(holder, {
+            eval: true,
+            workerData: {
+                native: path.join(packageDir, 'lib', 'native.js'),
+                name: `Local\\LMRManip.node.ErrorCell.${process.pid}`,
+                release,
+            },
+        });
+        const ended = new Promise((resolve) => worker.once('exit', resolve));
+        try {
+            await new Promise((resolve, reject) => {
+                worker.once('message', resolve);
+                worker.once('error', reject);
+            });
+            const start = Date.now();
+            assert.throws(() => lmr.getStatus(2), lmr.BusyError);
+            const waited = Date.now() - start;
+            assert.ok(waited >= 1100 && waited < 5000, `the call waited ${waited} ms for a bound of 1230 ms`);
+        } finally {
+            Atomics.store(new Int32Array(release), 0, 1);
+            Atomics.notify(new Int32Array(release), 0);
+            await ended;
+            lmr.setAttribute(lmr.Attribute.LockTimeout, saved[0]);
+            lmr.setAttribute(lmr.Attribute.ReplyTimeout, saved[1]);
+        }
+        assert.equal(lmr.getAttribute(lmr.Attribute.LockTimeout), saved[0]);
+    });
+});
