@@ -177,6 +177,10 @@ mkdir -p "$CLIENTS/gcc" "$CLIENTS/cmake" "$CLIENTS/msvc"
 for kind in w64-mingw32 pc-windows-msvc; do
     [ -f "$U/toolchains/$triple-$kind.cmake" ] || fail "the archive ships no toolchains/$triple-$kind.cmake"
 done
+# Wine starts its service and desktop processes with the first program and
+# window of the prefix, which keep the standard handles they were given for
+# as long as the server runs: started here, with none that ctest waits on.
+wine "$U/$WIDTH/bin/lmrhost.exe" -e quit </dev/null >/dev/null 2>&1 || true
 for toolchain in "$U/toolchains/$triple"-*.cmake; do
     name=$(basename "$toolchain" .cmake)
     build=$OUT/examples-$name
