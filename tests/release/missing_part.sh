@@ -140,11 +140,15 @@ rm -rf "$COPY/bindings/unheard"
 echo "/* changed */" >>"$COPY/host/Main.cpp"
 fake_trees "$OUT/kit"
 git -C "$COPY" checkout -q -- host/Main.cpp
-RELEASE_OPTIONS= expect_refusal "with trees built from uncommitted changes since undone" \
+RELEASE_OPTIONS=''
+expect_refusal "with trees built from uncommitted changes since undone" \
     "source-commit: built from $(git -C "$COPY" rev-parse HEAD) with uncommitted changes"
+unset RELEASE_OPTIONS
 release || { cat "$OUT/release.log"; fail "--allow-dirty did not take trees built from uncommitted changes"; }
 fake_trees "$OUT/kit"
-RELEASE_OPTIONS= release || { cat "$OUT/release.log"; fail "trees built again from the clean checkout were refused"; }
+RELEASE_OPTIONS=''
+release || { cat "$OUT/release.log"; fail "trees built again from the clean checkout were refused"; }
+unset RELEASE_OPTIONS
 echo "ok: trees built from uncommitted changes are refused until built again"
 
 # The files taken from the sources are the commit's, under their names as
