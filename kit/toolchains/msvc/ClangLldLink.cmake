@@ -51,7 +51,10 @@ foreach(file crt2.o crtbegin.o crtend.o libmingw32.a libgcc.a libmingwex.a libms
     endif()
 endforeach()
 # The system libraries by their MSVC names (kernel32.lib, ...), which CMake
-# links every program with, are MinGW-w64's here.
+# links every program with, are MinGW-w64's here: the runtime's above. A
+# program that needs another system library links MinGW-w64's file of it
+# by its path, as /usr/x86_64-w64-mingw32/lib/libws2_32.a: lld-link reads
+# such files, but does not find them by the MSVC name.
 set(CMAKE_C_STANDARD_LIBRARIES "" CACHE STRING "")
 set(CMAKE_CXX_STANDARD_LIBRARIES "" CACHE STRING "")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "${lmr_link}")
