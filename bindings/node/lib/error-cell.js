@@ -11,10 +11,11 @@
 // and hold it, and every call of this process would then fail as busy. The
 // worker threads' copies of the binding (each loads its own) find its handle
 // in the process's environment block, which all threads share and another
-// process could only read in this one's memory. A child process inherits the variable but not the handle,
-// so the variable says which process it belongs to. The first copy that
-// needs the mutex creates it under the lock of the environment block, so
-// that copies loading at once agree on one. It lives as long as the process.
+// process could only read in this one's memory. A child process inherits
+// the variable but not the handle, so the variable says which process it
+// belongs to. The first copy that needs the mutex creates it under the lock
+// of the environment block, so that copies loading at once agree on one. It
+// lives as long as the process.
 
 const { load } = require('./native');
 const { BusyError } = require('./errors');
