@@ -16,10 +16,11 @@
 //! mark's age have no bound, and the code can be that of a call that ended
 //! before this one began. So a failure is never taken for an answer, but
 //! once a call of the run has failed, an answer equal to the failure value
-//! (a host answer of -1, any stop) is reported with that call's error until
-//! the run ends. The crate's own calls store no code outside the mark: the
-//! arguments the library would answer with the mark's code (an empty ANSI
-//! text, the read-only attribute) are refused before the call.
+//! (a host answer of -1, `is_speaking`'s 0, any stop) is reported with that
+//! call's error until the run ends. The crate's own calls store no code
+//! outside the mark: the arguments the library would answer with the mark's
+//! code (an empty ANSI text, the read-only attribute) are refused before the
+//! call.
 use crate::Error;
 use lmrmanip_sys as sys;
 use std::os::raw::c_int;
