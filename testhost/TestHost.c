@@ -351,8 +351,8 @@ int LmrTestHostStart(LmrTestHost *host, unsigned int timeoutMs) {
     char why[MessageRoom];
     if (!FindHostProgram(host->hostPath, path, MAX_PATH + 1, why, sizeof why))
         return Fail(host, LMR_TH_HOST_NOT_FOUND, "%s", why);
-    if (!LaunchHost(path, host->lines, host->lineCount, InputPipeRoom, &host->child, why, sizeof why))
-        return Fail(host, LMR_TH_CANNOT_START, "%s", why);
+    int launched = LaunchHost(path, host->lines, host->lineCount, InputPipeRoom, &host->child, why, sizeof why);
+    if (launched != LMR_TH_OK) return Fail(host, launched, "%s", why);
     host->started = 1;
     host->writer = StartInputWriter(host->child.stdinWrite);
     if (host->writer) host->child.stdinWrite = NULL; /* the writer's now */

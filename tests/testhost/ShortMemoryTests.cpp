@@ -73,6 +73,15 @@ TEST(TestHostMemory, ARefusedAllocationIsReportedAsShortMemoryAndKeepsNothing) {
         EXPECT_TRUE(Contains(LmrTestHostMessage(h), c.message)) << LmrTestHostMessage(h);
     }
 
+    // The host is found beside this program without an allocation; its
+    // command line comes first, then the list of the handles it inherits.
+    for (int nth : {1, 2}) {
+        SCOPED_TRACE("start, allocation " + std::to_string(nth));
+        FailAllocation(nth);
+        EXPECT_EQ(LMR_TH_OUT_OF_MEMORY, LmrTestHostStart(h, StartTimeoutMs)) << LmrTestHostMessage(h);
+        EXPECT_TRUE(g_Fault.failed) << "no allocation failed";
+        EXPECT_TRUE(Contains(LmrTestHostMessage(h), "out of memory")) << LmrTestHostMessage(h);
+    }
     ASSERT_EQ(LMR_TH_OK, LmrTestHostStart(h, StartTimeoutMs)) << LmrTestHostMessage(h);
     FailAllocation(1);
     EXPECT_EQ(LMR_TH_OUT_OF_MEMORY, LmrTestHostSend(h, "speaking soon", 10000)) << LmrTestHostMessage(h);
