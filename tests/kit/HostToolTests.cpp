@@ -36,6 +36,7 @@ TEST(StandInHost, StartsOnlyFromAWholeValidScript) {
         {"-e \"reply attribute 7 words=42\" -e \"reply attribute 8 bogus\"", 2, "-e #2: unknown option 'bogus'"},
         {"--script \"" + script + "\"", 2, script + ":3: bad number 'soon'"},
         {"--script \"" + script + ".missing\"", 2, "cannot open script"},
+        {"--script C:\\nowhere\\ --json", 2, "cannot open script 'C:\\nowhere\\'"},
     };
     for (const StartCase &c : cases) {
         SCOPED_TRACE(c.arguments);
