@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ScriptInput.h"
 #include "ToolRun.h"
 #include "support/HostProcess.h"
 #include "support/Library.h"
@@ -67,6 +68,44 @@ TEST(StandInHost, ALineWithAnErrorChangesNothing) {
 
     ASSERT_TRUE(host.Send("sync ack=off"));
     EXPECT_EQ(0, lib.LumeralSimpleSpeechW(L"not acknowledged", 0, SpeechFlagSync, 0));
+}
+
+// Lines of every length, written in one go: each gets one answer in turn,
+// one longer than the host takes a short error rather than its own echo,
+// and a line of megabytes is answered as soon as it has been read.
+TEST(StandInHost, AnswersEveryInputLineOnceWhateverItsLength) {
+    HostProcess host;
+    const std::string longest(MaxInputLineBytes, '#');  // a comment line
+    const struct Case {
+        std::string line;
+        bool applied;
+    } cases[] = {
+        {longest, true},
+        {longest + "\r", true},  // a CR LF line end is not the line's
+        {longest + "#", false},
+        {"speaking 1", true},
+        {std::string(8 << 20, 'x'), false},
+        {"no such directive", false},
+        {std::string(MaxInputLineBytes + 1, '#') + "\r", false},
+        {"speaking 0", true},
+    };
+    std::string input;
+    for (const Case &c : cases) input += c.line + "\n";
+    ASSERT_TRUE(host.Write(input));
+    for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+        const Case &c = cases[i];
+        SCOPED_TRACE(testing::Message() << "line " << i + 1 << " of " << c.line.size() << " bytes");
+        std::string answer = host.NextAnswer();
+        ASSERT_TRUE(IsEvent(answer, c.applied ? "applied" : "error")) << answer.substr(0, 200);
+        if (c.applied) {
+            std::string line = c.line.back() == '\r' ? c.line.substr(0, c.line.size() - 1) : c.line;
+            EXPECT_TRUE(Contains(answer, "\"" + line + "\"")) << answer.substr(0, 200);
+        } else {
+            EXPECT_TRUE(Contains(answer, "stdin:" + std::to_string(i + 1) + ": ")) << answer.substr(0, 200);
+            EXPECT_LT(answer.size(), 200u) << answer.substr(0, 200);
+        }
+    }
+    EXPECT_EQ("", host.NextAnswer(200)) << "one answer a line";
 }
 
 TEST(StandInHost, JsonReportShowsEveryFieldOfARequest) {
