@@ -117,8 +117,8 @@ TEST(StandInHost, JsonReportShowsEveryFieldOfARequest) {
     speech.SpeechParam2 = 22;
     speech.SpeechParam3 = 33;
     speech.Flags = 0x40;
-    speech.Text = L"abc";
-    speech.Length = 3;
+    speech.Text = L"a\x01\x1F\"\\c";  // control characters as \u escapes in hex
+    speech.Length = 6;
     wchar_t reading[8];
     const struct Case {
         const char *event;
@@ -127,7 +127,7 @@ TEST(StandInHost, JsonReportShowsEveryFieldOfARequest) {
     } cases[] = {
         {"speech", [](Library &l, const SpeechRequest &r, wchar_t *) { return l.LumeralSpeech(&r); },
          {{"command", 7500}, {"status", 0}, {"resultLength", 0}, {"auxWord1", 0}, {"auxWord2", 0},
-          {"character", 0}, {"flags", 0x40}, {"param1", 11}, {"param2", 22}, {"param3", 33}, {"length", 3}}},
+          {"character", 0}, {"flags", 0x40}, {"param1", 11}, {"param2", 22}, {"param3", 33}, {"length", 6}}},
         {"letter",
          [](Library &l, const SpeechRequest &, wchar_t *) { return l.LumeralSpeechUnicodeLetter(65, 9); },
          {{"command", 7510}, {"requestStatus", 0}, {"resultLength", 0}, {"auxWord1", 0}, {"auxWord2", 0},
@@ -158,6 +158,9 @@ TEST(StandInHost, JsonReportShowsEveryFieldOfARequest) {
         EXPECT_EQ(JsonNumber(report, "requestId"), JsonNumber(report, "lparam"));
         EXPECT_EQ(1, JsonNumber(report, "current"));
         for (const auto &field : c.fields) EXPECT_EQ(field.second, JsonNumber(report, field.first)) << field.first;
+        if (c.event == std::string("speech")) {
+            EXPECT_TRUE(Contains(report, "\"text\":\"a\\u0001\\u001f\\\"\\\\c\"")) << report;
+        }
     }
 }
 
