@@ -97,6 +97,7 @@ static char *ThreadMessageText(LmrTestHost *host, int make) {
     return message->text;
 }
 
+static int Fail(LmrTestHost *host, int code, const char *format, ...) LMR_FORMAT_CHECKED(3, 4);
 static int Fail(LmrTestHost *host, int code, const char *format, ...) {
     EnterCriticalSection(&host->lock);
     char *text = ThreadMessageText(host, 1);
