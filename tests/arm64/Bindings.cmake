@@ -1,6 +1,7 @@
 # The bindings' own test suites for ARM64, against this tree's DLL and
-# stand-in host in the arm64 root's Wine: the Go module for windows/arm64,
-# as the other trees run it for their widths. (No .NET runtime and no Rust
+# stand-in host in the arm64 root's Wine: the Go module for windows/arm64
+# and the Node.js binding in an ARM64 node with koffi's ARM64 module, as the
+# other trees run them for their widths. (No .NET runtime and no Rust
 # standard library for Windows on ARM64 can be had here.) A DLL of another
 # machine, for the cases that must refuse one, is the x64 tree's.
 set(LMR_OTHER_WIDTH_BIN "" CACHE PATH "bin folder of the x64 tree, whose DLL an ARM64 program must refuse")
@@ -57,4 +58,40 @@ if(LMR_GO)
                          TIMEOUT 900 FAIL_REGULAR_EXPRESSION "--- SKIP")
 else()
     message(${lmr_missing_binding} "bindings/go left out of the ARM64 tree: not found: go (LMR_GO)")
+endif()
+
+# Node.js: each suite by bindings/node/test/run.sh, run in the root, with
+# the ARM64 node and koffi that bindings/node/bootstrap.sh fetched.
+set(LMR_NODE_TOOLS ${PROJECT_SOURCE_DIR}/build/tools/node CACHE PATH "Windows node builds and koffi for the Node binding's tests")
+set(node_exe ${LMR_NODE_TOOLS}/win32-arm64/bin/node.exe)
+if(EXISTS ${node_exe})
+    set(node_dir ${PROJECT_SOURCE_DIR}/bindings/node)
+    set(node_env "${LMR_TEST_ENV}" "NODE_PATH=Z:${LMR_NODE_TOOLS}/node_modules"
+                 "LMRMANIP_DLL=Z:$<TARGET_FILE:LMRManip>" "LMRMANIP_HOST=Z:$<TARGET_FILE:lmrhost>")
+    if(LMR_OTHER_WIDTH_BIN)
+        list(APPEND node_env "LMRMANIP_OTHER_DLL=Z:${LMR_OTHER_WIDTH_BIN}/LMRManip.dll")
+    endif()
+    # The suites hold the host's transaction with the client beside it,
+    # which the ARM64 tree builds once the client needs no runtime.
+    if(TARGET lmrclient)
+        foreach(suite loading host-link speech letters threads)
+            string(REPLACE "-" "_" name node_${suite}_arm64)
+            add_test(NAME ${name}
+                COMMAND ${lmr_in_root} sh ${node_dir}/test/run.sh ${node_exe} ${CMAKE_CURRENT_BINARY_DIR}/${name}.log
+                        ${node_dir}/test/${suite}.test.js)
+            set_tests_properties(${name} PROPERTIES ENVIRONMENT "${node_env}" RUN_SERIAL TRUE TIMEOUT 300)
+        endforeach()
+    else()
+        message(STATUS "The Node binding's suites are left out of the ARM64 tree: it builds no lmrclient to hold a transaction with")
+    endif()
+    # The npm package as an application installs it: an ARM64 node takes
+    # its win32-arm64 DLL, through koffi's ARM64 module.
+    if(LMR_PACKAGES)
+        add_test(NAME node_package_arm64
+            COMMAND ${lmr_in_root} sh ${node_dir}/test/installed.sh ${LMR_PACKAGES}/lmrmanip-${PROJECT_VERSION}.tgz
+                    ${CMAKE_CURRENT_BINARY_DIR}/node_package_check ${LMR_NODE_TOOLS} arm64)
+        set_tests_properties(node_package_arm64 PROPERTIES ENVIRONMENT "${LMR_TEST_ENV}" RUN_SERIAL TRUE TIMEOUT 300)
+    endif()
+else()
+    message(${lmr_missing_binding} "bindings/node left out of the ARM64 tree: no ARM64 node at ${node_exe} (bindings/node/bootstrap.sh fetches it)")
 endif()

@@ -13,16 +13,12 @@ const { LibraryNotFoundError } = require('./errors');
 // ARM64 node reports arm64.
 const archFolders = { ia32: 'win32-ia32', x64: 'win32-x64', arm64: 'win32-arm64' };
 
-// The DLL a node of `arch` loads from the package in `packageDir`, unless
-// `env` names one in LMRMANIP_DLL.
-function dllPathFor(arch, packageDir, env) {
-    if (env.LMRMANIP_DLL) return env.LMRMANIP_DLL;
-    const folder = archFolders[arch] || `win32-${arch}`;
-    return path.join(packageDir, folder, 'LMRManip.dll');
-}
-
+// The DLL this node loads: the one LMRMANIP_DLL names, else its
+// architecture's from the package.
 function libraryPath() {
-    return dllPathFor(process.arch, path.join(__dirname, '..'), process.env);
+    if (process.env.LMRMANIP_DLL) return process.env.LMRMANIP_DLL;
+    const folder = archFolders[process.arch] || `win32-${process.arch}`;
+    return path.join(__dirname, '..', folder, 'LMRManip.dll');
 }
 
 let koffi;
@@ -106,4 +102,4 @@ function load() {
     return declared;
 }
 
-module.exports = { load, libraryPath, dllPathFor };
+module.exports = { load, libraryPath };
