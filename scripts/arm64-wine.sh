@@ -56,16 +56,22 @@ pe_machine() {
 }
 # A prefix that the machine's own Wine made (ctest of this tree run with it,
 # by hand) holds x64 system DLLs, and this Wine then loads no program at
-# all (kernel32.dll, status c000007b). Its server ends with it.
+# all (kernel32.dll, status c000007b). One in the tree is made anew (its
+# server ends first); one elsewhere is someone's own, and left alone.
 if [ -n "${WINEPREFIX:-}" ]; then
     kernel32=$WINEPREFIX/drive_c/windows/system32/kernel32.dll
     if [ -f "$kernel32" ] && [ "$(pe_machine "$kernel32")" != aa64 ]; then
+        case $WINEPREFIX/ in
+            "$TREE"/*) ;;
+            *) echo "arm64-wine.sh: $WINEPREFIX was made by another machine's Wine, and ARM64 programs cannot run in it" >&2
+               exit 1 ;;
+        esac
         echo "arm64-wine.sh: $WINEPREFIX was made by another machine's Wine: making it anew" >&2
-        WINEPREFIX=$WINEPREFIX wineserver -k 2>/dev/null || true
+        wineserver -k 2>/dev/null || true
         rm -rf "$WINEPREFIX"
     fi
     if [ ! -f "$WINEPREFIX/.lmrmanip-ready" ]; then
-        chroot "$ROOT" sh -s "$WINEPREFIX" <"$(dirname "$0")/wine-prefix.sh"
+        chroot "$ROOT" sh -s "$WINEPREFIX" <"$SOURCE/scripts/wine-prefix.sh"
     fi
 fi
 # Outside the tree the folder has no counterpart in the root.
