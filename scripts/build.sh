@@ -49,7 +49,10 @@ if command -v clang >/dev/null 2>&1 && command -v lld-link >/dev/null 2>&1 &&
     if [ "${LMR_BUILD_ONLY:-}" != 1 ]; then
         "$ROOT/scripts/arm64-chroot.sh" "$ARM64_ROOT"
     fi
-    configure "$ARM64_DIR" aarch64-pc-windows-msvc -DLMR_ARM64_ROOT="$ARM64_ROOT"
+    # Its bindings' tests refuse the x64 DLL and install the 32-bit tree's
+    # npm package.
+    configure "$ARM64_DIR" aarch64-pc-windows-msvc -DLMR_ARM64_ROOT="$ARM64_ROOT" -DLMR_REQUIRE_BINDINGS=ON \
+        -DLMR_OTHER_WIDTH_BIN="$X64_DIR/bin" -DLMR_PACKAGES="$BUILD_DIR/packages"
     LMR_ARM64_BIN_ARG=-DLMR_ARM64_BIN=$ARM64_DIR/bin
 elif [ "${LMR_REQUIRE_ARM64:-}" = 1 ]; then
     echo "build.sh: no clang, lld-link and LLVM tools for the ARM64 tree" >&2

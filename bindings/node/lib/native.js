@@ -13,19 +13,15 @@ const { LibraryNotFoundError } = require('./errors');
 // ARM64 node reports arm64.
 const archFolders = { ia32: 'win32-ia32', x64: 'win32-x64', arm64: 'win32-arm64' };
 
-// The DLL a node of `arch` loads from the package in `packageDir`, unless
-// `env` names one in LMRMANIP_DLL: a relative path there is taken from the
+// The DLL this node loads: the one LMRMANIP_DLL names, else its
+// architecture's from the package. A relative LMRMANIP_DLL is taken from the
 // current folder, as whoever set it meant, never looked for in the folders
 // Windows searches for a bare name.
-function dllPathFor(arch, packageDir, env) {
-    const named = env.LMRMANIP_DLL;
-    if (named) return path.isAbsolute(named) ? named : path.resolve(named);
-    const folder = archFolders[arch] || `win32-${arch}`;
-    return path.join(packageDir, folder, 'LMRManip.dll');
-}
-
 function libraryPath() {
-    return dllPathFor(process.arch, path.join(__dirname, '..'), process.env);
+    const named = process.env.LMRMANIP_DLL;
+    if (named) return path.isAbsolute(named) ? named : path.resolve(named);
+    const folder = archFolders[process.arch] || `win32-${process.arch}`;
+    return path.join(__dirname, '..', folder, 'LMRManip.dll');
 }
 
 let koffi;
@@ -125,4 +121,4 @@ function load() {
     return declared;
 }
 
-module.exports = { load, libraryPath, dllPathFor };
+module.exports = { load, libraryPath };

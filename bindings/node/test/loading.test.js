@@ -9,7 +9,7 @@ const os = require('node:os');
 const path = require('node:path');
 
 const packageDir = path.join(__dirname, '..');
-const widthFolder = { ia32: 'win32-ia32', x64: 'win32-x64' }[process.arch];
+const widthFolder = { ia32: 'win32-ia32', x64: 'win32-x64', arm64: 'win32-arm64' }[process.arch];
 // A loaded DLL cannot be removed until its process ends, so each run clears
 // what the last one left.
 const scratch = path.join(os.tmpdir(), `lmrmanip-node-tests-${process.arch}`);
@@ -113,24 +113,6 @@ describe('finding the DLL', () => {
         await assert.rejects(spoken, lmr.LibraryNotFoundError);
     });
 
-    // An ARM64 node cannot run here: its choice is checked as a function of
-    // the architecture, beside those of the widths that run.
-    test("each architecture's node takes its own folder, and LMRMANIP_DLL overrides every one", () => {
-        const { dllPathFor } = require('../lib/native');
-        const dir = path.join(scratch, 'package');
-        const cases = [
-            ['ia32', 'win32-ia32'],
-            ['x64', 'win32-x64'],
-            ['arm64', 'win32-arm64'],
-        ];
-        for (const [arch, folder] of cases) {
-            assert.equal(dllPathFor(arch, dir, {}), path.join(dir, folder, 'LMRManip.dll'), arch);
-            assert.equal(dllPathFor(arch, dir, { LMRMANIP_DLL: 'C:\\x\\LMRManip.dll' }), 'C:\\x\\LMRManip.dll', arch);
-            assert.equal(dllPathFor(arch, dir, { LMRMANIP_DLL: 'x\\LMRManip.dll' }), path.join(process.cwd(), 'x', 'LMRManip.dll'), arch);
-        }
-        assert.equal(dllPathFor(process.arch, packageDir, {}), path.join(packageDir, widthFolder, 'LMRManip.dll'));
-    });
-
     test('a DLL of the other width is refused clearly', { skip: !process.env.LMRMANIP_OTHER_DLL }, () => {
         withDllVariable(process.env.LMRMANIP_OTHER_DLL, () => {
             const { lmr } = packageCopy(false);
@@ -146,6 +128,7 @@ test('SpeechRequest has the C layout of this width', () => {
     const layouts = {
         ia32: { size: 36, Flags: 16, NotifyEvent: 20, IsAnsi: 24, Length: 28, Text: 32 },
         x64: { size: 48, Flags: 16, NotifyEvent: 24, IsAnsi: 32, Length: 36, Text: 40 },
+        arm64: { size: 48, Flags: 16, NotifyEvent: 24, IsAnsi: 32, Length: 36, Text: 40 },
     };
     const { size, ...offsets } = layouts[process.arch];
     assert.equal(koffi.sizeof(SpeechRequest), size);
