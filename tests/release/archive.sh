@@ -50,8 +50,8 @@ sed 's/^[0-9a-f]\{64\}  //' "$U/SHA256SUMS" | sorted >"$OUT/listed"
 files_below "$U" | grep -vx SHA256SUMS >"$OUT/present"
 diff "$OUT/listed" "$OUT/present" >&2 || fail "SHA256SUMS does not list exactly the other files (< listed, > present)"
 
-# The ARM64 tree, where this build has one: the archive holds its DLL and
-# MSVC-style libraries, and its host and client where it builds them.
+# The ARM64 tree, where this build has one: the archive holds its DLL, host,
+# client and MSVC-style libraries.
 ARM64_TREE=
 if [ -f "$TREE/arm64/cmake_install.cmake" ]; then
     ARM64_TREE=$TREE/arm64
@@ -70,7 +70,7 @@ fi
         done
     done
     if [ -n "$ARM64_TREE" ]; then
-        printf 'arm64/%s\n' bin/LMRManip.dll bin/lmrhost.exe lib/LMRManip.lib lib/LMRManip.def lib/LMRTestHost.lib
+        printf 'arm64/%s\n' bin/LMRManip.dll bin/lmrhost.exe bin/lmrclient.exe lib/LMRManip.lib lib/LMRManip.def lib/LMRTestHost.lib
     fi
     echo lib/cmake/LMRManip/LMRManipConfig.cmake
     echo lib/cmake/LMRManip/LMRManipConfigVersion.cmake
