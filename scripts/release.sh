@@ -60,6 +60,9 @@ kit_files() {
     fi
     echo lib/cmake/LMRManip/LMRManipConfig.cmake
     echo lib/cmake/LMRManip/LMRManipConfigVersion.cmake
+    # An ARM64 application's toolchain file and its start file.
+    echo toolchains/aarch64-w64-mingw32.cmake
+    echo toolchains/aarch64-w64-mingw32-start.c
     echo README.md LICENSE THIRD-PARTY-NOTICES.txt CHANGELOG.md BENCHMARKS.md | tr ' ' '\n'
 }
 
@@ -160,6 +163,12 @@ git -C "$ROOT" ls-files -- docs examples | while IFS= read -r file; do
         mkdir -p "$STAGE/$(dirname "$file")"
         cp "$ROOT/$file" "$STAGE/$file"
     fi
+done
+
+# The toolchain files for applications, kit/toolchains/ as toolchains/.
+git -C "$ROOT" ls-files -- kit/toolchains | while IFS= read -r file; do
+    mkdir -p "$STAGE/$(dirname "${file#kit/}")"
+    cp "$ROOT/$file" "$STAGE/${file#kit/}"
 done
 
 for file in $(kit_files); do

@@ -6,7 +6,9 @@
 # against the import library, clang and lld-link MSVC-style against
 # LMRManip.lib and LMRTestHost.lib, and the examples' CMake project through
 # the packaged config) and run under Wine with the unpacked DLL against the unpacked stand-in host,
-# which must receive what each sends.
+# which must receive what each sends; and, once, an ARM64 application
+# built with the archive's toolchain file and run in the arm64 root
+# (arm64_application.sh).
 set -eu
 SRC=$1           # the sources
 TREE=$2          # the 32-bit build tree (its x64/ the 64-bit one)
@@ -76,6 +78,7 @@ fi
     echo lib/cmake/LMRManip/LMRManipConfigVersion.cmake
     printf '%s\n' README.md LICENSE THIRD-PARTY-NOTICES.txt CHANGELOG.md BENCHMARKS.md SHA256SUMS
     git -C "$SRC" ls-files -- docs examples
+    git -C "$SRC" ls-files -- kit/toolchains | sed 's|^kit/||'
     for folder in "$SRC"/bindings/*/; do
         [ -f "$folder/CMakeLists.txt" ] || continue
         echo "bindings/$(basename "$folder")/README.md"
@@ -93,6 +96,9 @@ diff "$OUT/expected" "$OUT/present" >&2 || fail "the archive's files are not tho
 for file in $(git -C "$SRC" ls-files -- docs examples) LICENSE THIRD-PARTY-NOTICES.txt CHANGELOG.md BENCHMARKS.md \
     $(cd "$SRC" && ls bindings/*/README.md); do
     cmp -s "$SRC/$file" "$U/$file" || fail "$file differs from the sources'"
+done
+for file in $(git -C "$SRC" ls-files -- kit/toolchains); do
+    cmp -s "$SRC/$file" "$U/${file#kit/}" || fail "${file#kit/} differs from the sources' $file"
 done
 sh "$HERE/kit_readme.sh" "$SRC" "$U" "$VERSION"
 grep -q 'Copyright (c) 2026 The LMRManip authors' "$U/LICENSE" || fail "LICENSE lacks its copyright line"
@@ -218,6 +224,12 @@ if [ -n "$ARM64_TREE" ]; then
         -DCMAKE_TOOLCHAIN_FILE="$SRC/cmake/i686-pc-windows-msvc.cmake" -DCMAKE_VS_PLATFORM_NAME=ARM
     refused arm64-without-arm64 "$OUT/installed-$(basename "$TREE")" "holds no arm64 build" \
         -DCMAKE_TOOLCHAIN_FILE="$SRC/cmake/aarch64-pc-windows-msvc.cmake"
+fi
+
+# An ARM64 application from the archive alone, built and run once (in the
+# 32-bit tree's run).
+if [ -n "$ARM64_TREE" ] && [ "$WIDTH" = x86 ]; then
+    sh "$HERE/arm64_application.sh" "$SRC" "$U" "$OUT" "$ARM64_TREE" "$OBJDUMP" "$STRICT"
 fi
 
 for program in $(files_below "$CLIENTS" | grep '\.exe$'); do
