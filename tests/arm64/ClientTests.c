@@ -5,8 +5,8 @@
  * client, its standard output and error caught in files. A C program with
  * no C runtime of its own (see HostAbsentTests.c). */
 #include "LMRManip.h"
-#include "TestHostInternal.h"
-#include "Checks.h"
+#include "LMRTestHost.h"
+#include "TestOutput.h"
 
 #define WAIT_MS 30000
 #define OUTPUT_ROOM 16384
@@ -111,13 +111,7 @@ static const ClientRun *RunClient(const wchar_t *arguments, const void *input, D
     return &g_Run;
 }
 
-static void PrintRun(const ClientRun *run) {
-    Print("      stdout: ");
-    Print(run->out);
-    Print("\n      stderr: ");
-    Print(run->err);
-    Print("\n");
-}
+static void PrintRun(const ClientRun *run) { printf("      stdout: %s\n      stderr: %s\n", run->out, run->err); }
 
 typedef struct ExitCase {
     const wchar_t *arguments;
@@ -128,11 +122,8 @@ typedef struct ExitCase {
 
 static void CheckExit(const ExitCase *c) {
     const ClientRun *run = RunClient(c->arguments, NULL, 0);
-    char what[256];
-    FormatText(what, sizeof what, "%s: exit code %d, and \"%s\"", c->name, c->exitCode, c->message);
     int passed = run->exitCode == c->exitCode && Contains(c->exitCode == 64 ? run->err : run->out, c->message);
-    Check(passed, what);
-    if (!passed) PrintRun(run);
+    if (!Check(passed, "%s: exit code %d, and \"%s\"", c->name, c->exitCode, c->message)) PrintRun(run);
 }
 
 static void CheckHelp(void) {
@@ -142,7 +133,7 @@ static void CheckHelp(void) {
           "--help lists the subcommands and the error codes in their columns");
     static char help[OUTPUT_ROOM];
     run = RunClient(L"help say", NULL, 0);
-    FormatText(help, sizeof help, "%s", run->out);
+    lstrcpyA(help, run->out);
     Check(run->exitCode == 0 && Contains(help, "usage: lmrclient.exe [--reply-timeout MS] ") &&
               Contains(help, " say [--ansi] "),
           "help say gives the usage of say");
@@ -190,11 +181,8 @@ static void CheckUnicodeText(LmrTestHost *host) {
         const ClientRun *run = RunClient(cases[i].arguments, cases[i].input, cases[i].size);
         const LmrReport *speech = NULL;
         LmrTestHostWaitForKind(host, LMR_REPORT_SPEECH, from, 10000, &speech);
-        char what[128];
-        FormatText(what, sizeof what, "a Unicode text %s reaches the host whole", cases[i].what);
         int passed = run->exitCode == 0 && speech && Equal(speech->text, UNICODE_TEXT);
-        Check(passed, what);
-        if (!passed) PrintRun(run);
+        if (!Check(passed, "a Unicode text %s reaches the host whole", cases[i].what)) PrintRun(run);
     }
 }
 
@@ -210,7 +198,7 @@ void __cdecl ClientTestsEntry(void) {
     CheckHelp();
 
     LmrTestHost *host = LmrTestHostCreate();
-    if (!host) ExitProcess(1);
+    if (!host) exit(1);
     static const char *const script[] = {"reply attribute 7 words=42", "reply attribute 8 status=0xC000",
                                          "reply attribute 9 silent", "reply attribute 11 words=-5",
                                          "reading 65 Ay"};
@@ -223,5 +211,5 @@ void __cdecl ClientTestsEntry(void) {
         Check(LmrTestHostStop(host, 10000) == LMR_TH_OK, "the host stops cleanly");
     }
     LmrTestHostClose(host);
-    ExitProcess(g_Failures ? 1 : 0);
+    Finish();
 }
