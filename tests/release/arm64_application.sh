@@ -38,7 +38,7 @@ mkdir -p "$RUN"
 cp -R "$BUILD/file_saved" "$BUILD/dynamic_load.exe" "$RUN/"
 export WINEPREFIX="$ARM64_TREE/wineprefix" WINEDEBUG=-all
 in_root() { "$SRC/scripts/arm64-wine.sh" "$ROOT" "$ARM64_TREE" "$@"; }
-trap 'in_root wineserver -k 2>/dev/null || true' EXIT
+trap 'in_root wineserver -k 2>/dev/null || true; "$SRC/scripts/arm64-wine.sh" --unmount "$ROOT" "$ARM64_TREE" || true' EXIT
 cd "$RUN"
 status=0
 in_root wine file_saved/file_saved_speech_test.exe </dev/null >"$RUN/speech-test.txt" 2>&1 || status=$?
