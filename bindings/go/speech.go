@@ -84,8 +84,9 @@ func SpeakAndWait(s Speech) error {
 // Stop tells the host to stop speaking, passing param unchanged
 // (StopLumeralSpeech). ErrHostNotFound: nothing was sent. ErrBusy: the stop
 // was sent, while another transaction held the host. The DLL returns nothing
-// from it, so while a call of another goroutine fails at the same moment,
-// that call's code can come back here.
+// from it, so while calls of other goroutines keep overlapping it, another
+// call's code can come back here, even that of a call that ended before this
+// one began (see lasterror.go).
 func Stop(param int32) error {
 	if _, c := markedCall(procStopLumeralSpeech, uintptr(param)); c != ErrUnreported {
 		return &Error{Func: "StopLumeralSpeech", Code: c}

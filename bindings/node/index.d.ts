@@ -83,7 +83,7 @@ export interface ShortcutKey {
     key: number;
 }
 
-/** Where the DLL is loaded from: LMRMANIP_DLL, or win32-ia32/, win32-x64/ or win32-arm64/ in the package. */
+/** Where the DLL is loaded from: LMRMANIP_DLL (a relative one from the current folder), or win32-ia32/, win32-x64/ or win32-arm64/ in the package. */
 export declare function libraryPath(): string;
 /**
  * The 22 exports as koffi functions, with the C signatures (loads the DLL).

@@ -8,6 +8,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "shared/FormatText.h"
 #include "shared/List.h"
 
 using Text = List<char>;
@@ -39,10 +40,11 @@ void Compose(Text &text, const Pieces &...pieces) {
     (AppendPiece(text, pieces), ...);
 }
 
-// `format` with one number, as FormatText writes it ("%u", "0x%04X", ...).
-void AppendFormatted(Text &text, const char *format, uint32_t number);
+// `format` with its arguments, as FormatText writes it ("%u", "0x%04X",
+// ...), up to 31 bytes.
+void AppendFormatted(Text &text, const char *format, ...) LMR_FORMAT_CHECKED(2, 3);
 // A number in signed decimal.
-inline void AppendSigned(Text &text, int number) { AppendFormatted(text, "%d", (uint32_t)number); }
+inline void AppendSigned(Text &text, int number) { AppendFormatted(text, "%d", number); }
 // `piece`, then blanks up to `width` bytes: a left-aligned column.
 void AppendPadded(Text &text, const char *piece, size_t width);
 

@@ -42,12 +42,21 @@ bool ReadLetterOptions(const Arguments &args, bool takesRoom, LetterOptions &opt
     return true;
 }
 
+// CHAR as a number (65, 0x41), else as the one character it is ("A"): a
+// UTF-16 unit either way. Digits are a number, so the letter 7 is 55.
 bool CharacterNumber(const char *word, int &character, Text &error) {
     uint32_t number;
-    if (!ParseNumber32(word, &number))
-        return Fail(error, "CHAR is not a number: '", word, "' (give a text with --ansi)");
-    character = (int)number;
-    return true;
+    if (ParseNumber32(word, &number)) {
+        character = (int)number;
+        return true;
+    }
+    Units units = {};
+    AppendBytesAsUnits(units, word, TextLength(word), CP_UTF8);
+    bool one = units.count == 1;
+    if (one) character = (int)units[0];
+    Release(units);
+    return one || Fail(error, "CHAR is neither a number nor one UTF-16 unit: '", word,
+                       "' (a character beyond U+FFFF is two units: give one as a number)");
 }
 
 // A UTF-8 word in the ANSI code page.

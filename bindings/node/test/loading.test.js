@@ -72,6 +72,32 @@ describe('finding the DLL', () => {
         });
     });
 
+    test('a relative LMRMANIP_DLL is taken from the current folder', () => {
+        const folder = path.join(scratch, 'relative');
+        fs.mkdirSync(path.join(folder, 'sub'), { recursive: true });
+        for (const name of ['LMRManip.dll', path.join('sub', 'LMRManip.dll')]) {
+            fs.copyFileSync(process.env.LMRMANIP_DLL, path.join(folder, name));
+        }
+        const saved = process.cwd();
+        process.chdir(folder);
+        try {
+            for (const relative of ['LMRManip.dll', 'sub\\LMRManip.dll', '.\\sub\\LMRManip.dll']) {
+                withDllVariable(relative, () => {
+                    const { lmr } = packageCopy(false);
+                    assert.equal(lmr.libraryPath(), path.join(folder, relative), relative);
+                    assert.equal(lmr.getAttribute(lmr.Attribute.Fixed), 5, relative);
+                });
+            }
+            const missing = path.join(folder, 'sub', 'NoSuch.dll');
+            withDllVariable('sub\\NoSuch.dll', () => {
+                const { lmr } = packageCopy(false);
+                assert.throws(() => lmr.isAlive(), (err) => err instanceof lmr.LibraryNotFoundError && err.path === missing);
+            });
+        } finally {
+            process.chdir(saved);
+        }
+    });
+
     test('a DLL without the exports is refused, naming the first one missing', () => {
         const kernel32 = path.join(process.env.SystemRoot || 'C:\\windows', 'system32', 'kernel32.dll');
         withDllVariable(kernel32, () => {
@@ -100,6 +126,7 @@ describe('finding the DLL', () => {
         for (const [arch, folder] of cases) {
             assert.equal(dllPathFor(arch, dir, {}), path.join(dir, folder, 'LMRManip.dll'), arch);
             assert.equal(dllPathFor(arch, dir, { LMRMANIP_DLL: 'C:\\x\\LMRManip.dll' }), 'C:\\x\\LMRManip.dll', arch);
+            assert.equal(dllPathFor(arch, dir, { LMRMANIP_DLL: 'x\\LMRManip.dll' }), path.join(process.cwd(), 'x', 'LMRManip.dll'), arch);
         }
         assert.equal(dllPathFor(process.arch, packageDir, {}), path.join(packageDir, widthFolder, 'LMRManip.dll'));
     });

@@ -184,8 +184,9 @@ impl Library {
     /// for the user's "PostStopSpeech" delay (10 ms by default).
     /// [`Error::HostNotFound`]: nothing was sent. [`Error::Busy`]: another
     /// transaction held the lock, and the stop was sent all the same. The
-    /// library returns nothing from it, so while a call of another thread
-    /// fails at the same moment, that call's error can come back here.
+    /// library returns nothing from it, so while calls of other threads keep
+    /// overlapping it, another call's error can come back here, even that of
+    /// a call that ended before this one began (see `cell`).
     pub fn stop(&self, param: i32) -> Result<()> {
         let raw = self.raw();
         let marked = cell::enter(raw);
