@@ -1,9 +1,11 @@
-# The DLL and the test-host library for ARM64 Windows, built MSVC-style (see
-# msvc/Toolchain.cmake). No MinGW-w64 exists for ARM64 here, so the headers
-# are the x64 cross MinGW-w64's, whose Windows API is the same for both.
+# The DLL, the test-host library, the host and the client for ARM64
+# Windows, built MSVC-style (see msvc/Toolchain.cmake). Debian has no
+# MinGW-w64 for ARM64, so the headers are the ones MinGW-w64 writes for
+# every machine (mingw-w64-common), which an ARM64 application built with
+# the kit's toolchains/aarch64-w64-mingw32.cmake reads too.
 set(CMAKE_SYSTEM_PROCESSOR ARM64)
 set(LMR_MSVC_TRIPLE aarch64-pc-windows-msvc)
-set(LMR_MINGW_TRIPLE x86_64-w64-mingw32)
+set(LMR_MINGW_ROOT /usr/share/mingw-w64)
 set(LMR_MSVC_ARCH_MACRO _ARM64_)
 include(${CMAKE_CURRENT_LIST_DIR}/msvc/Toolchain.cmake)
 # The resource script is preprocessed by the C compiler: MinGW's vadefs.h has

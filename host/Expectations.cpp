@@ -13,7 +13,7 @@
 #include <windows.h>
 
 #include "HostWindow.h"
-#include "ParseFailure.h"
+#include "shared/ParseFailure.h"
 #include "Report.h"
 #include "StandardStreams.h"
 #include "TextFile.h"

@@ -6,7 +6,7 @@
 
 #include <stdint.h>
 
-#include "Text.h"
+#include "shared/Text.h"
 
 // Reads and checks the whole file; false with a message naming the line
 // ("FILE:N: ...") in `error`.

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "ParseFailure.h"
+#include "shared/ParseFailure.h"
 #include "Tokens.h"
 #include "shared/ChannelFormat.h"
 #include "shared/Numbers.h"

@@ -5,7 +5,7 @@
 #include <stdint.h>
 
 #include "KeyTable.h"
-#include "Text.h"
+#include "shared/Text.h"
 
 // How one command exchange is answered.
 struct ReplyRule {

@@ -4,7 +4,7 @@
 
 #include "HostObjects.h"
 #include "HostScript.h"
-#include "ParseFailure.h"
+#include "shared/ParseFailure.h"
 #include "Report.h"
 #include "shared/ChannelFormat.h"
 #include "shared/KeyTableFormat.h"

@@ -5,7 +5,7 @@
 
 #include <stdint.h>
 
-#include "Text.h"
+#include "shared/Text.h"
 #include "Tokens.h"
 
 enum class KeyTableAction { Publish, Withdraw, Write };

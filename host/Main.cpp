@@ -2,7 +2,7 @@
 // channel as a script says, and reports what the library sends it.
 #include <windows.h>
 
-#include "CommandLine.h"
+#include "shared/CommandLine.h"
 #include "CommandServer.h"
 #include "Expectations.h"
 #include "HostObjects.h"

@@ -4,7 +4,7 @@
 
 #include <stdint.h>
 
-#include "Text.h"
+#include "shared/Text.h"
 
 // A command request as read from the request block.
 struct CommandFields {

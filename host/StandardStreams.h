@@ -1,15 +1,9 @@
-// Writing to the host's standard output and error with WriteFile: nothing
-// is buffered, no C runtime is involved, and no runtime lock is shared with
-// the thread that sits in a read of stdin.
+// The host's error lines on stderr.
 #ifndef LMRHOST_STANDARD_STREAMS_H
 #define LMRHOST_STANDARD_STREAMS_H
 
-#include <windows.h>
-
-#include "Text.h"
-
-// All of `text`, unless the handle fails (a closed pipe).
-void WriteStandard(DWORD which, const char *text, size_t size);
+#include "shared/StandardStreams.h"
+#include "shared/Text.h"
 
 // "lmrhost: " and the pieces as one line on stderr.
 template <typename... Pieces>

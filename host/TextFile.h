@@ -2,7 +2,7 @@
 #ifndef LMRHOST_TEXT_FILE_H
 #define LMRHOST_TEXT_FILE_H
 
-#include "Text.h"
+#include "shared/Text.h"
 
 // The file's bytes; false when it cannot be opened or read. `path` is UTF-8.
 bool ReadTextFile(const char *path, Text &contents);

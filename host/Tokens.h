@@ -2,7 +2,7 @@
 #ifndef LMRHOST_TOKENS_H
 #define LMRHOST_TOKENS_H
 
-#include "Text.h"
+#include "shared/Text.h"
 
 using Words = List<const char *>;
 

@@ -52,16 +52,19 @@ kit_files() {
             echo "$width/$file"
         done
     done
-    # ARM64: the DLL, the stand-in host and the MSVC-style libraries. There
-    # is no MinGW-w64 for ARM64, so no client (it needs the C++ standard
-    # library) and no MinGW import libraries.
+    # ARM64: the DLL, the stand-in host, the client and the MSVC-style
+    # libraries. There is no MinGW-w64 runtime for ARM64, so no MinGW import
+    # libraries.
     if [ -n "$ARM64_TREE" ]; then
-        for file in bin/LMRManip.dll bin/lmrhost.exe lib/LMRManip.lib lib/LMRManip.def lib/LMRTestHost.lib; do
+        for file in bin/LMRManip.dll bin/lmrhost.exe bin/lmrclient.exe lib/LMRManip.lib lib/LMRManip.def lib/LMRTestHost.lib; do
             echo "arm64/$file"
         done
     fi
     echo lib/cmake/LMRManip/LMRManipConfig.cmake
     echo lib/cmake/LMRManip/LMRManipConfigVersion.cmake
+    # An ARM64 application's toolchain file and its start file.
+    echo toolchains/aarch64-w64-mingw32.cmake
+    echo toolchains/aarch64-w64-mingw32-start.c
     echo README.md LICENSE THIRD-PARTY-NOTICES.txt CHANGELOG.md BENCHMARKS.md | tr ' ' '\n'
 }
 

@@ -20,12 +20,17 @@ set(LMR_SHARED_OS_FREE_SOURCES
     ${LMR_SRC_DIR}/shared/Numbers.cpp)
 
 # What the DLL, the stand-in host and the client share (the lmr_shared
-# library).
+# library); the lists, texts, command-line words and standard streams are
+# the host's and the client's alone.
 set(LMR_SHARED_SOURCES
     ${LMR_SRC_DIR}/shared/Waits.cpp
     ${LMR_SRC_DIR}/shared/StoppableWait.cpp
     ${LMR_SRC_DIR}/shared/RequestBlockFormat.cpp
     ${LMR_SRC_DIR}/shared/FormatText.c
+    ${LMR_SRC_DIR}/shared/List.cpp
+    ${LMR_SRC_DIR}/shared/Text.cpp
+    ${LMR_SRC_DIR}/shared/CommandLine.cpp
+    ${LMR_SRC_DIR}/shared/StandardStreams.cpp
     ${LMR_SHARED_OS_FREE_SOURCES})
 
 # Everything else in the DLL; src/DllMain.cpp wires the folders together.

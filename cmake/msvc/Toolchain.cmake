@@ -5,7 +5,8 @@
 # read by a GNU-compatible compiler (-fgnuc-version, and the architecture
 # macro that MinGW's GCC predefines), and the import libraries of the system
 # DLLs are made from the short .def files beside this one. Each width's file
-# sets LMR_MSVC_TRIPLE, LMR_MINGW_TRIPLE and LMR_MSVC_ARCH_MACRO first.
+# sets LMR_MSVC_TRIPLE, LMR_MINGW_ROOT (the MinGW-w64 folder whose include/
+# holds the headers) and LMR_MSVC_ARCH_MACRO first.
 set(CMAKE_SYSTEM_NAME Windows)
 
 find_program(LMR_CLANG NAMES clang clang-14 REQUIRED)
@@ -16,9 +17,9 @@ set(CMAKE_C_COMPILER_TARGET ${LMR_MSVC_TRIPLE})
 set(CMAKE_CXX_COMPILER_TARGET ${LMR_MSVC_TRIPLE})
 find_program(LMR_LLVM_RC NAMES llvm-rc llvm-rc-14 REQUIRED)
 set(CMAKE_RC_COMPILER ${LMR_LLVM_RC})
-set(CMAKE_RC_FLAGS_INIT "-I /usr/${LMR_MINGW_TRIPLE}/include")
+set(CMAKE_RC_FLAGS_INIT "-I ${LMR_MINGW_ROOT}/include")
 
-set(lmr_headers "-fgnuc-version=4.2.1 -D${LMR_MSVC_ARCH_MACRO} -idirafter /usr/${LMR_MINGW_TRIPLE}/include")
+set(lmr_headers "-fgnuc-version=4.2.1 -D${LMR_MSVC_ARCH_MACRO} -idirafter ${LMR_MINGW_ROOT}/include")
 set(CMAKE_C_FLAGS_INIT "${lmr_headers}")
 set(CMAKE_CXX_FLAGS_INIT "${lmr_headers}")
 unset(lmr_headers)
@@ -33,7 +34,7 @@ set(CMAKE_MSVC_RUNTIME_LIBRARY "")
 # The compiler checks cannot link a program without a runtime.
 set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 
-set(CMAKE_FIND_ROOT_PATH /usr/${LMR_MINGW_TRIPLE})
+set(CMAKE_FIND_ROOT_PATH ${LMR_MINGW_ROOT})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

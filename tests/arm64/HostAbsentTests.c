@@ -1,12 +1,10 @@
 /* Every export of the ARM64 DLL with no host running, under the arm64 Wine:
  * each one's failure result, what it does to LastError, and that it leaves
  * its out-values alone; and the attributes, which need no host. A C program
- * with no C runtime of its own (none exists for ARM64 here); its output goes
- * through the test-host library's own formatter, since the arm64 Wine's
- * built-in msvcrt misreads an ARM64 caller's variadic arguments. */
+ * with no C runtime of its own (none exists for ARM64 here): it starts at
+ * its own entry point and prints through msvcrt.dll (TestOutput.h). */
 #include "LMRManip.h"
-#include "TestHostInternal.h"
-#include "Checks.h"
+#include "TestOutput.h"
 
 /* LastError as the case leaves it: the code, or UNCHANGED for the exports
  * that report an absent host by their result alone. */
@@ -95,15 +93,13 @@ static const AbsentCase Cases[] = {
 static void MarkLastError(void) { LumeralSimpleSpeechW(NULL, 0, 0, 0); }
 
 static void RunCase(const AbsentCase *c) {
-    char what[160];
     ResetOutputs();
     MarkLastError();
     int result = c->call();
     int error = GetLumeralLastError();
     int wanted = c->lastError == UNCHANGED ? MARK : c->lastError;
-    FormatText(what, sizeof what, "%s: result %d (want %d), LastError %d (want %d), out-values kept", c->name,
-               result, c->result, error, wanted);
-    Check(result == c->result && error == wanted && OutputsUntouched(), what);
+    Check(result == c->result && error == wanted && OutputsUntouched(),
+          "%s: result %d (want %d), LastError %d (want %d), out-values kept", c->name, result, c->result, error, wanted);
 }
 
 static void CheckAttributes(void) {
@@ -129,11 +125,44 @@ static void CheckArgumentsFirst(void) {
           "an empty ANSI letter is refused before the host is looked for");
 }
 
+/* A frame of 64 KB, written at its lowest byte first: the stack probe
+ * (__chkstk, from the build's own CompilerSupport.c) runs in the prologue,
+ * while the arguments wait in x0 to x7, and must touch each page down to
+ * the frame's end and no further, keeping every register but x16 and x17. */
+static void __attribute__((noinline)) MarkEnds(char *pages, unsigned int size, int low, int high) {
+    pages[0] = (char)low;
+    pages[size - 1] = (char)high;
+}
+
+static int __attribute__((noinline)) DeepFrame(int a, int b, int c, int d, int e, int f, int g, int h) {
+    char pages[64 * 1024];
+    MarkEnds(pages, sizeof pages, a, h);
+    return pages[0] * 10000000 + b * 1000000 + c * 100000 + d * 10000 + e * 1000 + f * 100 + g * 10 +
+           pages[sizeof pages - 1];
+}
+
+static DWORD WINAPI RunDeepFrame(void *result) {
+    *(int *)result = DeepFrame(1, 2, 3, 4, 5, 6, 7, 8);
+    return 0;
+}
+
+/* On a new thread of 256 KB: a probe that walked too far would fault
+ * below its stack, one that moved sp or lost an argument would show in the
+ * result. */
+static void CheckStackProbe(void) {
+    int result = 0;
+    HANDLE thread = CreateThread(NULL, 256 * 1024, RunDeepFrame, &result, STACK_SIZE_PARAM_IS_A_RESERVATION, NULL);
+    int finished = thread && WaitForSingleObject(thread, 10000) == WAIT_OBJECT_0;
+    if (thread) CloseHandle(thread);
+    Check(finished && result == 12345678, "a frame of 64 KB on a thread of 256 KB keeps its arguments (%d)", result);
+}
+
 /* The entry point itself: there is no C runtime to call main. */
 void __cdecl HostAbsentEntry(void) {
     Check(GetLumeralLastError() == 0, "nothing has failed at load");
     for (unsigned int i = 0; i < sizeof Cases / sizeof Cases[0]; ++i) RunCase(&Cases[i]);
     CheckArgumentsFirst();
     CheckAttributes();
-    ExitProcess(g_Failures ? 1 : 0);
+    CheckStackProbe();
+    Finish();
 }

@@ -7,8 +7,8 @@
  * with no C runtime of its own (see HostAbsentTests.c); the host runs
  * through the test-host library. */
 #include "LMRManip.h"
-#include "TestHostInternal.h"
-#include "Checks.h"
+#include "LMRTestHost.h"
+#include "TestOutput.h"
 
 #define WAIT_MS 10000
 
@@ -17,12 +17,7 @@ static LmrTestHost *g_Host;
 static unsigned int g_From;
 
 static void CheckHost(int passed, const char *what) {
-    Check(passed, what);
-    if (!passed) {
-        Print("      ");
-        Print(LmrTestHostMessage(g_Host));
-        Print("\n");
-    }
+    if (!Check(passed, "%s", what)) printf("      %s\n", LmrTestHostMessage(g_Host));
 }
 
 static int Equal(const char *a, const char *b) {
@@ -46,13 +41,12 @@ static const LmrReport *Next(LmrReportKind kind, const char *what) {
 
 /* No report of that kind comes within a short while. */
 static void NoneCame(LmrReportKind kind, const char *what) {
-    Check(LmrTestHostWaitForKind(g_Host, kind, g_From, 300, NULL) == LMR_TH_TIMEOUT, what);
+    Check(LmrTestHostWaitForKind(g_Host, kind, g_From, 300, NULL) == LMR_TH_TIMEOUT, "%s", what);
 }
 
 static void Send(const char *line) {
-    char what[128];
-    FormatText(what, sizeof what, "the host applies \"%s\"", line);
-    CheckHost(LmrTestHostSend(g_Host, line, WAIT_MS) == LMR_TH_OK, what);
+    int applied = LmrTestHostSend(g_Host, line, WAIT_MS) == LMR_TH_OK;
+    if (!Check(applied, "the host applies \"%s\"", line)) printf("      %s\n", LmrTestHostMessage(g_Host));
 }
 
 static void CheckSpeech(void) {
@@ -76,6 +70,20 @@ static void CheckSpeech(void) {
         Check(Equal(r->text, "A request") && r->param1 == 11 && r->param2 == 12 && r->param3 == 13 &&
                   r->flags == SpeechFlagTagged,
               "its first Length units, with its params and flags");
+
+    /* UTF-16 text one byte off its alignment, as a byte buffer or a packed
+     * record hands it over. */
+    static const wchar_t odd[] = L"Text at an odd address";
+    static char bytes[sizeof odd + 1];
+    for (unsigned int i = 0; i < sizeof odd; ++i) bytes[i + 1] = ((const char *)odd)[i];
+    const wchar_t *unaligned = (const wchar_t *)(const void *)(bytes + 1);
+    Check(LumeralSimpleSpeechW(unaligned, 0, 0, 0) == 1, "LumeralSimpleSpeechW speaks a text at an odd address");
+    r = Next(LMR_REPORT_SPEECH, "the host received it");
+    if (r) Check(Equal(r->text, "Text at an odd address"), "whole");
+    SpeechRequest oddRequest = {1, 0, 0, 0, 0, 0, NULL, 0, 22, unaligned};
+    Check(LumeralSpeech(&oddRequest) == 1, "and LumeralSpeech a request whose text is there");
+    r = Next(LMR_REPORT_SPEECH, "the host received it");
+    if (r) Check(Equal(r->text, "Text at an odd address"), "whole");
 
     request.Version = 2;
     Check(LumeralSpeech(&request) == 0 && GetLumeralLastError() == LMR_ERR_BAD_REQUEST_VERSION,
@@ -166,23 +174,20 @@ static const Exchange Exchanges[] = {
 };
 
 static void RunExchange(const Exchange *e) {
-    char what[200];
     Send(e->line);
     /* A mark that a success leaves as it is. */
     SetLMDllAttributeInt(LMR_ATTR_FIXED, 0);
     int result = e->call();
     int error = GetLumeralLastError();
     int wanted = e->lastError ? e->lastError : LMR_ERR_INVALID_ARGUMENT; /* the mark */
-    FormatText(what, sizeof what, "%s: result %d (want %d), LastError %d (want %d)", e->name, result, e->result, error,
-               wanted);
-    Check(result == e->result && error == wanted, what);
+    Check(result == e->result && error == wanted, "%s: result %d (want %d), LastError %d (want %d)", e->name, result,
+          e->result, error, wanted);
     const LmrReport *r = Next(LMR_REPORT_COMMAND, "the host received the exchange");
     if (!r) return;
     int same = r->command == e->command && r->param1 == e->param1 && r->param2 == e->param2;
     for (int i = 0; i < 4; ++i) same = same && r->words[i] == e->words[i];
-    FormatText(what, sizeof what, "%s placed command %u, params %u %u, words %u %u %u %u", e->name, r->command,
-               r->param1, r->param2, r->words[0], r->words[1], r->words[2], r->words[3]);
-    Check(same, what);
+    Check(same, "%s placed command %u, params %u %u, words %u %u %u %u", e->name, r->command, r->param1, r->param2,
+          r->words[0], r->words[1], r->words[2], r->words[3]);
 }
 
 static void CheckExchanges(void) {
@@ -275,7 +280,7 @@ static void CheckFaults(void) {
 /* The entry point itself: there is no C runtime to call main. */
 void __cdecl HostTestsEntry(void) {
     g_Host = LmrTestHostCreate();
-    if (!g_Host) ExitProcess(1);
+    if (!g_Host) exit(1);
     LmrTestHostAddScriptLine(g_Host, "reading 65 Ay");
     /* lmrhost.exe is found beside the loaded LMRManip.dll. */
     int started = LmrTestHostStart(g_Host, 60000) == LMR_TH_OK;
@@ -293,5 +298,5 @@ void __cdecl HostTestsEntry(void) {
         CheckHost(LmrTestHostStop(g_Host, WAIT_MS) == LMR_TH_OK, "the host stops cleanly");
     }
     LmrTestHostClose(g_Host);
-    ExitProcess(g_Failures ? 1 : 0);
+    Finish();
 }

@@ -1,5 +1,6 @@
-// The host splits its command line itself (it does without shell32): each
-// line must give the words that CommandLineToArgvW gives, as UTF-8.
+// The host and the client split their command line themselves (they do
+// without shell32): each line must give the words that CommandLineToArgvW
+// gives, as UTF-8.
 #include <windows.h>
 
 #include <shellapi.h>
@@ -9,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "CommandLine.h"
+#include "shared/CommandLine.h"
 
 namespace {
 

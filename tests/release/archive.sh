@@ -6,7 +6,9 @@
 # against the import library, clang and lld-link MSVC-style against
 # LMRManip.lib and LMRTestHost.lib, and the examples' CMake project through
 # the packaged config) and run under Wine with the unpacked DLL against the unpacked stand-in host,
-# which must receive what each sends.
+# which must receive what each sends; and, once, an ARM64 application
+# built with the archive's toolchain file and run in the arm64 root
+# (arm64_application.sh).
 set -eu
 SRC=$1           # the sources
 TREE=$2          # the 32-bit build tree (its x64/ the 64-bit one)
@@ -60,8 +62,8 @@ sed 's/^[0-9a-f]\{64\}  //' "$U/SHA256SUMS" | sorted >"$OUT/listed"
 files_below "$U" | grep -vx SHA256SUMS >"$OUT/present"
 diff "$OUT/listed" "$OUT/present" >&2 || fail "SHA256SUMS does not list exactly the other files (< listed, > present)"
 
-# The ARM64 tree, where this build has one: the archive holds its DLL and
-# MSVC-style libraries, and its host and client where it builds them.
+# The ARM64 tree, where this build has one: the archive holds its DLL, host,
+# client and MSVC-style libraries.
 ARM64_TREE=
 if [ -f "$TREE/arm64/cmake_install.cmake" ]; then
     ARM64_TREE=$TREE/arm64
@@ -80,7 +82,7 @@ fi
         done
     done
     if [ -n "$ARM64_TREE" ]; then
-        printf 'arm64/%s\n' bin/LMRManip.dll bin/lmrhost.exe lib/LMRManip.lib lib/LMRManip.def lib/LMRTestHost.lib
+        printf 'arm64/%s\n' bin/LMRManip.dll bin/lmrhost.exe bin/lmrclient.exe lib/LMRManip.lib lib/LMRManip.def lib/LMRTestHost.lib
     fi
     echo lib/cmake/LMRManip/LMRManipConfig.cmake
     echo lib/cmake/LMRManip/LMRManipConfigVersion.cmake
@@ -256,6 +258,12 @@ if [ -n "$ARM64_TREE" ]; then
         -DCMAKE_TOOLCHAIN_FILE="$SRC/cmake/i686-pc-windows-msvc.cmake" -DCMAKE_VS_PLATFORM_NAME=ARM
     refused arm64-without-arm64 "$OUT/installed-$(basename "$TREE")" "holds no arm64 build" \
         -DCMAKE_TOOLCHAIN_FILE="$SRC/cmake/aarch64-pc-windows-msvc.cmake"
+fi
+
+# An ARM64 application from the archive alone, built and run once (in the
+# 32-bit tree's run).
+if [ -n "$ARM64_TREE" ] && [ "$WIDTH" = x86 ]; then
+    sh "$HERE/arm64_application.sh" "$SRC" "$U" "$OUT" "$ARM64_TREE" "$OBJDUMP" "$STRICT"
 fi
 
 for program in $(files_below "$CLIENTS" | grep '\.exe$'); do

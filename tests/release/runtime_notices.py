@@ -5,8 +5,8 @@ unpacked release tree, and the notices they ask for.
 The MinGW-w64 runtime's objects name their sources in the debug lines that
 the static libraries carry, so each PE file shows which of them it holds.
 Each source is matched against the Debian copyright file of those libraries
-(machine-readable: the last Files pattern that matches wins). lmrhost.exe,
-built with no runtime, must hold none, and LMRManip.dll only public-domain
+(machine-readable: the last Files pattern that matches wins). lmrhost.exe
+and lmrclient.exe, built with no runtime, must hold none, and LMRManip.dll only public-domain
 ones, so that an application bundling it keeps our notice alone; every
 other licence met in the tools must have its text, and its copyright lines,
 in the tree's THIRD-PARTY-NOTICES.txt.
@@ -25,7 +25,7 @@ PUBLIC_DOMAIN_BY_HEADER = {"mingw-w64-crt/stdio/acrt_iob_func.c"}
 SOURCE = re.compile(rb"\./(mingw-w64-(?:crt|libraries)/[\w./+-]+\.(?:c|S|cpp))\b")
 PUBLIC = "public-domain"
 # Programs built to link no C or C++ runtime at all: they must name none.
-NO_RUNTIME = {"lmrhost.exe"}
+NO_RUNTIME = {"lmrhost.exe", "lmrclient.exe"}
 
 
 def paragraphs(path):

@@ -1,10 +1,12 @@
 #include "Arguments.h"
 
 #include "shared/Numbers.h"
+#include "shared/ParseFailure.h"
 
-int NumberAt(const Arguments &args, size_t index) {
+bool NumberAt(const Arguments &args, size_t index, int &number, Text &error) {
     uint32_t bits;
-    if (!ParseNumber32(args.at(index).c_str(), &bits))
-        throw UsageError("not a 32-bit number: '" + args[index] + "' (use decimal or 0x-hex)");
-    return (int)bits;
+    if (!ParseNumber32(args[index], &bits))
+        return Fail(error, "not a 32-bit number: '", args[index], "' (use decimal or 0x-hex)");
+    number = (int)bits;
+    return true;
 }

@@ -1,10 +1,10 @@
 #include "LetterCommands.h"
 
-#include <vector>
+#include <windows.h>
 
 #include "LMRManip.h"
 #include "shared/Numbers.h"
-#include "shared/TextCodec.h"
+#include "shared/ParseFailure.h"
 
 namespace {
 
@@ -13,79 +13,123 @@ constexpr int DefaultRoom = 1027;
 constexpr int MaxRoom = 65536;
 
 struct LetterOptions {
-    bool ansi = false;
-    int room = DefaultRoom;
-    std::string character;
-    int value = 0;
+    bool ansi;
+    int room;
+    const char *character;
+    int value;
 };
 
 // [--ansi] [--room N] CHAR [VALUE]; --room only for a reading.
-LetterOptions ReadLetterOptions(const Arguments &args, bool takesRoom) {
-    LetterOptions options;
+bool ReadLetterOptions(const Arguments &args, bool takesRoom, LetterOptions &options, Text &error) {
+    options = {false, DefaultRoom, "", 0};
     size_t i = 0;
-    for (; i < args.size() && args[i].compare(0, 2, "--") == 0; ++i) {
-        if (args[i] == "--ansi") {
+    for (; i < args.count && StartsWith(args[i], "--"); ++i) {
+        if (SameText(args[i], "--ansi")) {
             options.ansi = true;
-        } else if (takesRoom && args[i] == "--room") {
-            if (i + 1 == args.size()) throw UsageError("--room needs a value");
-            options.room = NumberAt(args, ++i);
+        } else if (takesRoom && SameText(args[i], "--room")) {
+            if (i + 1 == args.count) return Fail(error, "--room needs a value");
+            if (!NumberAt(args, ++i, options.room, error)) return false;
         } else {
-            throw UsageError("unknown option '" + args[i] + "'");
+            return Fail(error, "unknown option '", args[i], "'");
         }
     }
     // A room of 0 or less goes to the library, which rejects it.
-    if (options.room > MaxRoom) throw UsageError("--room is at most 65536");
-    if (i == args.size()) throw UsageError("CHAR is missing");
+    if (options.room > MaxRoom) return Fail(error, "--room is at most 65536");
+    if (i == args.count) return Fail(error, "CHAR is missing");
     options.character = args[i++];
-    if (i < args.size()) options.value = NumberAt(args, i++);
-    if (i < args.size()) throw UsageError("too many arguments");
-    return options;
+    if (i < args.count && !NumberAt(args, i++, options.value, error)) return false;
+    if (i < args.count) return Fail(error, "too many arguments");
+    return true;
 }
 
 // CHAR as a number (65, 0x41), else as the one character it is ("A"): a
 // UTF-16 unit either way. Digits are a number, so the letter 7 is 55.
-int CharacterNumber(const std::string &word) {
-    uint32_t character;
-    if (ParseNumber32(word.c_str(), &character)) return (int)character;
-    std::wstring units = WideText(word);
-    if (units.size() != 1)
-        throw UsageError("CHAR is neither a number nor one UTF-16 unit: '" + word +
-                         "' (a character beyond U+FFFF is two units: give one as a number)");
-    return (int)units[0];
+bool CharacterNumber(const char *word, int &character, Text &error) {
+    uint32_t number;
+    if (ParseNumber32(word, &number)) {
+        character = (int)number;
+        return true;
+    }
+    Units units = {};
+    AppendBytesAsUnits(units, word, TextLength(word), CP_UTF8);
+    bool one = units.count == 1;
+    if (one) character = (int)units[0];
+    Release(units);
+    return one || Fail(error, "CHAR is neither a number nor one UTF-16 unit: '", word,
+                       "' (a character beyond U+FFFF is two units: give one as a number)");
 }
 
-std::string AnsiText(const std::string &utf8) { return NarrowText(WideText(utf8).c_str(), -1, CP_ACP); }
+// A UTF-8 word in the ANSI code page.
+void AppendAnsiText(Text &ansi, const char *utf8) {
+    Units units = {};
+    AppendBytesAsUnits(units, utf8, TextLength(utf8), CP_UTF8);
+    AppendUnitsAsBytes(ansi, units.items, units.count, CP_ACP);
+    Release(units);
+}
+
+// A zeroed buffer of `room` items from the process heap, or null.
+void *ZeroedBuffer(size_t room, size_t itemSize) {
+    return HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, room * itemSize);
+}
+
+// The reading the library left in `buffer`, in UTF-8: ANSI bytes, or
+// UTF-16 units, up to the first NUL.
+void AppendReading(Text &reading, const void *buffer, bool ansi) {
+    if (ansi) {
+        const char *bytes = (const char *)buffer;
+        Units units = {};
+        AppendBytesAsUnits(units, bytes, TextLength(bytes), CP_ACP);
+        AppendUnitsAsUtf8(reading, units.items, units.count);
+        Release(units);
+    } else {
+        const wchar_t *units = (const wchar_t *)buffer;
+        AppendUnitsAsUtf8(reading, units, (size_t)lstrlenW(units));
+    }
+}
 
 }  // namespace
 
-Reply RunLetter(const Arguments &args) {
-    LetterOptions options = ReadLetterOptions(args, false);
-    Reply reply;
+bool RunLetter(const Arguments &args, Reply &reply, Text &error) {
+    LetterOptions options;
+    int character = 0;
+    if (!ReadLetterOptions(args, false, options, error) ||
+        (!options.ansi && !CharacterNumber(options.character, character, error)))
+        return false;
     reply.zeroIsFailure = true;
-    reply.result = options.ansi
-                       ? LumeralSpeechAnsiLetter(AnsiText(options.character).c_str(), options.value)
-                       : LumeralSpeechUnicodeLetter(CharacterNumber(options.character), options.value);
-    return reply;
+    if (options.ansi) {
+        Text ansi = {};
+        AppendAnsiText(ansi, options.character);
+        reply.result = LumeralSpeechAnsiLetter(TextOf(ansi), options.value);
+        Release(ansi);
+    } else {
+        reply.result = LumeralSpeechUnicodeLetter(character, options.value);
+    }
+    return true;
 }
 
-Reply RunReading(const Arguments &args) {
-    LetterOptions options = ReadLetterOptions(args, true);
-    size_t room = options.room > 0 ? (size_t)options.room : 1;
-    Reply reply;
+bool RunReading(const Arguments &args, Reply &reply, Text &error) {
+    LetterOptions options;
+    int character = 0;
+    if (!ReadLetterOptions(args, true, options, error) ||
+        (!options.ansi && !CharacterNumber(options.character, character, error)))
+        return false;
     reply.zeroIsFailure = true;
-    std::string reading;
+    size_t room = options.room > 0 ? (size_t)options.room : 1;
+    void *buffer = ZeroedBuffer(room, options.ansi ? sizeof(char) : sizeof(wchar_t));
+    if (!buffer) return Fail(error, "no memory for a buffer of ", (uint32_t)room);
     if (options.ansi) {
-        std::vector<char> buffer(room, 0);
-        reply.result = GetLumeralAnsiLetterReading(AnsiText(options.character).c_str(), options.value,
-                                                   buffer.data(), options.room);
-        reading = NarrowText(WideText(buffer.data(), CP_ACP).c_str());
+        Text ansi = {};
+        AppendAnsiText(ansi, options.character);
+        reply.result = GetLumeralAnsiLetterReading(TextOf(ansi), options.value, (char *)buffer, options.room);
+        Release(ansi);
     } else {
-        std::vector<wchar_t> buffer(room, 0);
-        reply.result = GetLumeralUnicodeLetterReading(CharacterNumber(options.character), options.value,
-                                                      buffer.data(), options.room);
-        reading = NarrowText(buffer.data());
+        reply.result = GetLumeralUnicodeLetterReading(character, options.value, (wchar_t *)buffer, options.room);
     }
+    Text reading = {};
+    AppendReading(reading, buffer, options.ansi);
     // Also after a late reply, which leaves a reading behind with result 0.
-    if (reply.result || !reading.empty()) reply.note = "reading: " + reading;
-    return reply;
+    if (reply.result || reading.count) Compose(reply.note, "reading: ", reading);
+    Release(reading);
+    HeapFree(GetProcessHeap(), 0, buffer);
+    return true;
 }

@@ -5,7 +5,7 @@
 #include "Arguments.h"
 #include "Report.h"
 
-Reply RunLetter(const Arguments &args);
-Reply RunReading(const Arguments &args);
+bool RunLetter(const Arguments &args, Reply &reply, Text &error);
+bool RunReading(const Arguments &args, Reply &reply, Text &error);
 
 #endif

@@ -2,15 +2,13 @@
 // prints its answers, so scripts and people can drive the host from a shell.
 #include <windows.h>
 
-#include <cstdio>
-#include <string>
-
 #include "Arguments.h"
 #include "LMRManip.h"
 #include "Report.h"
 #include "Subcommands.h"
+#include "shared/CommandLine.h"
 #include "shared/Numbers.h"
-#include "shared/TextCodec.h"
+#include "shared/StandardStreams.h"
 
 namespace {
 
@@ -56,81 +54,128 @@ const char ExitCodesText[] =
     "  64    usage error; the message and the usage go to stderr\n"
     "  CODE  the call failed: the non-zero LastError code, one of\n";
 
-std::string OptionsSynopsis() {
-    std::string text;
-    for (const GlobalOption &option : GlobalOptions)
-        text += std::string("[") + option.name + " " + option.valueName + "] ";
-    return text;
+void Write(DWORD stream, const Text &text) { WriteStandard(stream, text.items, text.count); }
+
+void AppendOptionsSynopsis(Text &text) {
+    for (const GlobalOption &option : GlobalOptions) Compose(text, "[", option.name, " ", option.valueName, "] ");
 }
 
-std::string Signature(const char *name, const char *arguments) {
-    std::string text = name;
-    if (*arguments) text += std::string(" ") + arguments;
-    return text;
+void AppendSignature(Text &text, const char *name, const char *arguments) {
+    AppendPiece(text, name);
+    if (*arguments) Compose(text, " ", arguments);
 }
 
-void PrintCommandUsage(FILE *out, const char *name, const char *arguments) {
-    std::fprintf(out, "usage: %s %s%s\n", ProgramName, OptionsSynopsis().c_str(),
-                 Signature(name, arguments).c_str());
+size_t SignatureSize(const char *name, const char *arguments) {
+    return TextLength(name) + (*arguments ? 1 + TextLength(arguments) : 0);
 }
 
-// Prints `summary` after a column of `width`; its line breaks continue in
-// that column.
-void PrintEntry(FILE *out, const std::string &left, size_t width, const char *summary) {
+void AppendCommandUsage(Text &text, const char *name, const char *arguments) {
+    Compose(text, "usage: ", ProgramName, " ");
+    AppendOptionsSynopsis(text);
+    AppendSignature(text, name, arguments);
+    AppendPiece(text, "\n");
+}
+
+// `summary` after a column of `width`; its line breaks continue in that
+// column.
+void AppendEntry(Text &text, const char *left, size_t width, const char *summary) {
     // A left side wider than the column gets a line of its own.
-    if (left.size() > width) std::fprintf(out, "  %s\n  %-*s  ", left.c_str(), (int)width, "");
-    else std::fprintf(out, "  %-*s  ", (int)width, left.c_str());
-    for (const char *p = summary; *p; ++p) {
-        if (*p == '\n') std::fprintf(out, "\n  %-*s  ", (int)width, "");
-        else std::fputc(*p, out);
+    if (TextLength(left) > width) {
+        Compose(text, "  ", left, "\n  ");
+        AppendPadded(text, "", width);
+    } else {
+        AppendPiece(text, "  ");
+        AppendPadded(text, left, width);
     }
-    std::fputc('\n', out);
+    AppendPiece(text, "  ");
+    for (const char *p = summary; *p; ++p) {
+        if (*p == '\n') {
+            AppendPiece(text, "\n  ");
+            AppendPadded(text, "", width);
+            AppendPiece(text, "  ");
+        } else {
+            AppendBytes(text, p, 1);
+        }
+    }
+    AppendPiece(text, "\n");
 }
 
 // The widest signature that still leaves the summaries room on the line.
 size_t SubcommandColumnWidth() {
     const size_t widest = 28;
-    size_t width = Signature(HelpName, HelpArguments).size();
+    size_t width = SignatureSize(HelpName, HelpArguments);
     for (const Subcommand &command : AllSubcommands()) {
-        size_t size = Signature(command.name, command.arguments).size();
+        size_t size = SignatureSize(command.name, command.arguments);
         if (size > width && size <= widest) width = size;
     }
     return width;
 }
 
-void PrintUsage(FILE *out) {
-    std::fprintf(out, "usage: %s %sSUBCOMMAND [ARGS...]\n", ProgramName, OptionsSynopsis().c_str());
-    std::fprintf(out, "       %s help [SUBCOMMAND] | SUBCOMMAND --help | --help\n\n", ProgramName);
-    std::fprintf(out, "Makes one call of LMRManip.dll against the running host and prints\n"
-                      "its answers.\n\n");
-    std::fprintf(out, "Options, applied to this process's library before the subcommand runs:\n");
-    for (const GlobalOption &option : GlobalOptions)
-        PrintEntry(out, std::string(option.name) + " " + option.valueName, 18, option.summary);
-    std::fprintf(out, "\nSubcommands:\n");
+void AppendSubcommandEntry(Text &text, const char *name, const char *arguments, size_t width, const char *summary) {
+    Text signature = {};
+    AppendSignature(signature, name, arguments);
+    AppendEntry(text, TextOf(signature), width, summary);
+    Release(signature);
+}
+
+void PrintUsage(DWORD stream) {
+    Text text = {};
+    Compose(text, "usage: ", ProgramName, " ");
+    AppendOptionsSynopsis(text);
+    Compose(text, "SUBCOMMAND [ARGS...]\n", "       ", ProgramName,
+            " help [SUBCOMMAND] | SUBCOMMAND --help | --help\n\n",
+            "Makes one call of LMRManip.dll against the running host and prints\n"
+            "its answers.\n\n",
+            "Options, applied to this process's library before the subcommand runs:\n");
+    Text left = {};
+    for (const GlobalOption &option : GlobalOptions) {
+        Truncate(left, 0);
+        Compose(left, option.name, " ", option.valueName);
+        AppendEntry(text, TextOf(left), 18, option.summary);
+    }
+    Release(left);
+    AppendPiece(text, "\nSubcommands:\n");
     size_t width = SubcommandColumnWidth();
     for (const Subcommand &command : AllSubcommands())
-        PrintEntry(out, Signature(command.name, command.arguments), width, command.summary);
-    PrintEntry(out, Signature(HelpName, HelpArguments), width,
-               "show this text, or the usage of one subcommand");
-    std::fprintf(out, "\n%s\n%s\n%s", NumbersText, OutputText, ExitCodesText);
-    ListErrorCodes(out, "          ");
+        AppendSubcommandEntry(text, command.name, command.arguments, width, command.summary);
+    AppendSubcommandEntry(text, HelpName, HelpArguments, width, "show this text, or the usage of one subcommand");
+    Compose(text, "\n", NumbersText, "\n", OutputText, "\n", ExitCodesText);
+    AppendErrorCodes(text, "          ");
+    Write(stream, text);
+    Release(text);
 }
 
-int UsageFailure(const std::string &message) {
-    std::fprintf(stderr, "%s: %s\n", ProgramName, message.c_str());
-    PrintUsage(stderr);
+int UsageFailure(const char *message) {
+    Text text = {};
+    Compose(text, ProgramName, ": ", message, "\n");
+    Write(STD_ERROR_HANDLE, text);
+    Release(text);
+    PrintUsage(STD_ERROR_HANDLE);
     return UsageExitCode;
 }
 
-int CommandUsageFailure(const std::string &message, const char *name, const char *arguments) {
-    std::fprintf(stderr, "%s: %s: %s\n", ProgramName, name, message.c_str());
-    PrintCommandUsage(stderr, name, arguments);
+// The pieces composed into the message, as Compose takes them.
+template <typename... Pieces>
+int UsageFailureOf(const Pieces &...pieces) {
+    Text message = {};
+    Compose(message, pieces...);
+    int code = UsageFailure(TextOf(message));
+    Release(message);
+    return code;
+}
+
+int CommandUsageFailure(const char *message, const char *name, const char *arguments) {
+    Text text = {};
+    Compose(text, ProgramName, ": ", name, ": ", message, "\n");
+    AppendCommandUsage(text, name, arguments);
+    Write(STD_ERROR_HANDLE, text);
+    Release(text);
     return UsageExitCode;
 }
 
-const GlobalOption *FindGlobalOption(const std::string &name) {
+const GlobalOption *FindGlobalOption(const char *name) {
     for (const GlobalOption &option : GlobalOptions)
-        if (name == option.name) return &option;
+        if (SameText(name, option.name)) return &option;
     return nullptr;
 }
 
@@ -139,77 +184,94 @@ bool ArgumentCountFits(size_t count, size_t minArgs, size_t maxArgs) {
 }
 
 int PrintSubcommandHelp(const Subcommand &command) {
-    PrintCommandUsage(stdout, command.name, command.arguments);
-    PrintEntry(stdout, "", 0, command.summary);
+    Text text = {};
+    AppendCommandUsage(text, command.name, command.arguments);
+    AppendEntry(text, "", 0, command.summary);
+    Write(STD_OUTPUT_HANDLE, text);
+    Release(text);
     return 0;
 }
 
 int RunHelp(const Arguments &args) {
-    if (!ArgumentCountFits(args.size(), 0, 1))
+    if (!ArgumentCountFits(args.count, 0, 1))
         return CommandUsageFailure("wrong number of arguments", HelpName, HelpArguments);
-    if (args.empty()) {
-        PrintUsage(stdout);
+    if (args.count == 0) {
+        PrintUsage(STD_OUTPUT_HANDLE);
         return 0;
     }
-    if (args[0] == HelpName) {
-        PrintCommandUsage(stdout, HelpName, HelpArguments);
+    if (SameText(args[0], HelpName)) {
+        Text text = {};
+        AppendCommandUsage(text, HelpName, HelpArguments);
+        Write(STD_OUTPUT_HANDLE, text);
+        Release(text);
         return 0;
     }
     const Subcommand *command = FindSubcommand(args[0]);
-    if (!command) return UsageFailure("no subcommand '" + args[0] + "'");
+    if (!command) return UsageFailureOf("no subcommand '", args[0], "'");
     return PrintSubcommandHelp(*command);
 }
 
 int RunSubcommand(const Subcommand &command, const Arguments &args) {
     // "say --help" too: a text that reads "--help" can come from stdin.
-    if (args.size() == 1 && args[0] == "--help") return PrintSubcommandHelp(command);
-    if (!ArgumentCountFits(args.size(), command.minArgs, command.maxArgs))
+    if (args.count == 1 && SameText(args[0], "--help")) return PrintSubcommandHelp(command);
+    if (!ArgumentCountFits(args.count, command.minArgs, command.maxArgs))
         return CommandUsageFailure("wrong number of arguments", command.name, command.arguments);
-    Reply reply;
-    try {
-        reply = command.run(args);
-    } catch (const UsageError &error) {
-        return CommandUsageFailure(error.what(), command.name, command.arguments);
+    Reply reply = {};
+    Text error = {};
+    int exitCode;
+    if (!command.run(args, reply, error)) {
+        exitCode = CommandUsageFailure(TextOf(error), command.name, command.arguments);
+    } else {
+        // LastError starts at 0 and no call clears it, so non-zero now means
+        // this run's call failed.
+        int lastError = GetLumeralLastError();
+        PrintReply(reply, lastError);
+        exitCode = ExitCodeFor(reply, lastError);
     }
-    // LastError starts at 0 and no call clears it, so non-zero now means
-    // this run's call failed.
-    int lastError = GetLumeralLastError();
-    PrintReply(reply, lastError);
-    return ExitCodeFor(reply, lastError);
+    Release(error);
+    Release(reply.note);
+    return exitCode;
 }
 
 int Run(const Arguments &words) {
     size_t next = 0;
-    while (next < words.size() && words[next].compare(0, 2, "--") == 0) {
-        const std::string &name = words[next++];
-        if (name == "--help") {
-            PrintUsage(stdout);
+    while (next < words.count && StartsWith(words[next], "--")) {
+        const char *name = words[next++];
+        if (SameText(name, "--help")) {
+            PrintUsage(STD_OUTPUT_HANDLE);
             return 0;
         }
         const GlobalOption *option = FindGlobalOption(name);
-        if (!option) return UsageFailure("unknown option '" + name + "'");
-        if (next == words.size()) return UsageFailure(name + " needs a value");
+        if (!option) return UsageFailureOf("unknown option '", name, "'");
+        if (next == words.count) return UsageFailureOf(name, " needs a value");
         uint32_t value;
-        if (!ParseNumber32(words[next].c_str(), &value))
-            return UsageFailure(name + ": not a 32-bit number: '" + words[next] + "'");
+        if (!ParseNumber32(words[next], &value))
+            return UsageFailureOf(name, ": not a 32-bit number: '", words[next], "'");
         SetLMDllAttributeInt(option->attribute, (int)value);
         ++next;
     }
-    if (next == words.size()) return UsageFailure("no subcommand given");
-    const std::string &name = words[next];
-    Arguments args(words.begin() + next + 1, words.end());
-    if (name == HelpName) return RunHelp(args);
+    if (next == words.count) return UsageFailure("no subcommand given");
+    const char *name = words[next];
+    Arguments args = {words.words + next + 1, words.count - next - 1};
+    if (SameText(name, HelpName)) return RunHelp(args);
     const Subcommand *command = FindSubcommand(name);
-    if (!command) return UsageFailure("unknown subcommand '" + name + "'");
+    if (!command) return UsageFailureOf("unknown subcommand '", name, "'");
     return RunSubcommand(*command, args);
+}
+
+// The words come from the wide command line, as UTF-8, so that a text to
+// speak keeps every character whatever the ANSI code page.
+int RunProgram() {
+    List<Text> words = SplitCommandLine(GetCommandLineW());
+    // The program's name first.
+    Arguments args = {words.count ? words.items + 1 : nullptr, words.count ? words.count - 1 : 0};
+    int exitCode = Run(args);
+    ReleaseWords(words);
+    return exitCode;
 }
 
 }  // namespace
 
-// The words come from the wide command line, as UTF-8, so that a text to
-// speak keeps every character whatever the ANSI code page.
-int main() {
-    Arguments words = CommandLineWords();
-    if (!words.empty()) words.erase(words.begin());  // the program's name
-    return Run(words);
-}
+// The program's entry point in every build: no C runtime starts it, so it
+// is the same program whatever runtime a toolchain has, or none.
+extern "C" void __stdcall ClientEntry() { ExitProcess((UINT)RunProgram()); }

@@ -1,6 +1,7 @@
 #include "Report.h"
 
 #include "LMRManip.h"
+#include "shared/StandardStreams.h"
 
 namespace {
 
@@ -31,25 +32,45 @@ const ErrorName *FindErrorName(int code) {
 
 }  // namespace
 
-std::string DescribeError(int code) {
-    std::string text = std::to_string(code);
-    if (code == 0) return text + " (none)";
+void AppendErrorDescription(Text &text, int code) {
+    AppendSigned(text, code);
     const ErrorName *entry = FindErrorName(code);
+    if (code == 0) AppendPiece(text, " (none)");
     // A newer library may set codes this client does not know yet.
-    if (!entry) return text + " (unknown)";
-    return text + " (" + entry->name + ": " + entry->text + ")";
+    else if (!entry) AppendPiece(text, " (unknown)");
+    else Compose(text, " (", entry->name, ": ", entry->text, ")");
 }
 
-void ListErrorCodes(FILE *out, const char *indent) {
-    for (const ErrorName &entry : ErrorNames)
-        std::fprintf(out, "%s%-4d %-21s %s\n", indent, entry.code, entry.name, entry.text);
+void AppendErrorCodes(Text &text, const char *indent) {
+    Text code = {};
+    for (const ErrorName &entry : ErrorNames) {
+        Truncate(code, 0);
+        AppendSigned(code, entry.code);
+        AppendPiece(text, indent);
+        AppendPadded(text, TextOf(code), 4);
+        AppendPiece(text, " ");
+        AppendPadded(text, entry.name, 21);
+        Compose(text, " ", entry.text, "\n");
+    }
+    Release(code);
 }
 
 void PrintReply(const Reply &reply, int lastError) {
-    std::printf("result: %d\n", reply.result);
-    if (reply.hasSecond) std::printf("second: %d\n", reply.second);
-    if (!reply.note.empty()) std::printf("%s\n", reply.note.c_str());
-    std::printf("last error: %s\n", DescribeError(lastError).c_str());
+    Text out = {};
+    AppendPiece(out, "result: ");
+    AppendSigned(out, reply.result);
+    AppendPiece(out, "\n");
+    if (reply.hasSecond) {
+        AppendPiece(out, "second: ");
+        AppendSigned(out, reply.second);
+        AppendPiece(out, "\n");
+    }
+    if (reply.note.count) Compose(out, reply.note, "\n");
+    AppendPiece(out, "last error: ");
+    AppendErrorDescription(out, lastError);
+    AppendPiece(out, "\n");
+    WriteStandard(STD_OUTPUT_HANDLE, out.items, out.count);
+    Release(out);
 }
 
 int ExitCodeFor(const Reply &reply, int lastError) {

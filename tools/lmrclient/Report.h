@@ -2,27 +2,27 @@
 #ifndef LMRCLIENT_REPORT_H
 #define LMRCLIENT_REPORT_H
 
-#include <cstdio>
-#include <string>
+#include "shared/Text.h"
 
 // Exit code for bad command-line use. It is none of the LastError codes the
 // library sets (1 to 6, 10, 11, 100, 101), so the two never mix.
 constexpr int UsageExitCode = 64;
 
-// The answers of one library call.
+// The answers of one library call; zero-initialised, its note released by
+// whoever printed it.
 struct Reply {
-    int result = 0;
-    bool hasSecond = false;
-    int second = 0;
-    bool zeroIsFailure = false;  // yes/no questions: a "no" fails the run
-    std::string note;            // further lines, e.g. "notified: yes"
+    int result;
+    bool hasSecond;
+    int second;
+    bool zeroIsFailure;  // yes/no questions: a "no" fails the run
+    Text note;           // further lines, e.g. "notified: yes"
 };
 
 // "0 (none)", "4 (ErrNoReply: the host did not reply in time)".
-std::string DescribeError(int code);
+void AppendErrorDescription(Text &text, int code);
 
-// Lists every LastError code with its name and meaning, one per line.
-void ListErrorCodes(FILE *out, const char *indent);
+// Every LastError code with its name and meaning, one per line.
+void AppendErrorCodes(Text &text, const char *indent);
 
 void PrintReply(const Reply &reply, int lastError);
 

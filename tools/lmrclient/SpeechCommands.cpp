@@ -1,14 +1,9 @@
 #include "SpeechCommands.h"
 
-#include <fcntl.h>
-#include <io.h>
 #include <windows.h>
 
-#include <cstdio>
-#include <cstring>
-
 #include "LMRManip.h"
-#include "shared/TextCodec.h"
+#include "shared/ParseFailure.h"
 
 namespace {
 
@@ -17,59 +12,83 @@ namespace {
 constexpr DWORD NotifyWait = 65000;
 
 struct SayOptions {
-    bool ansi = false, notify = false;
-    unsigned flags = 0;
-    int params[3] = {};
-    std::string text;
+    bool ansi, notify;
+    unsigned flags;
+    int params[3];
+    Text text;  // UTF-8; released by the caller
 };
 
 // Text files on Windows often start with a byte-order mark: one of UTF-8
-// is dropped, and one of UTF-16LE makes the rest read as UTF-16LE.
-std::string Utf8FromMarkedText(const std::string &bytes) {
-    if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) return bytes.substr(3);
-    if (bytes.compare(0, 2, "\xFF\xFE") != 0) return bytes;
-    std::wstring wide((bytes.size() - 2) / 2, L'\0');
-    if (!wide.empty()) std::memcpy(&wide[0], bytes.data() + 2, wide.size() * sizeof(wchar_t));
-    return NarrowText(wide.c_str());
+// is dropped, and one of UTF-16LE makes the rest read as UTF-16LE (a last
+// odd byte dropped).
+void AppendUtf8FromMarkedText(Text &text, const Text &bytes) {
+    const char *at = TextOf(bytes);
+    if (StartsWith(at, "\xEF\xBB\xBF")) {
+        AppendBytes(text, at + 3, bytes.count - 3);
+    } else if (StartsWith(at, "\xFF\xFE")) {
+        Units units = {};
+        for (size_t i = 2; i + 1 < bytes.count; i += 2) {
+            wchar_t unit = (wchar_t)((unsigned char)at[i] | (unsigned char)at[i + 1] << 8);
+            if (!Append(units, unit)) break;
+        }
+        AppendUnitsAsUtf8(text, units.items, units.count);
+        Release(units);
+    } else {
+        AppendPiece(text, bytes);
+    }
 }
 
 // UTF-8, or text marked as UTF-8 or UTF-16LE; line ends at the end dropped.
-std::string ReadStandardInput() {
-    // Binary, as text mode would end a UTF-16 text at its first 0x1A byte
-    // (U+011A is 1A 01) and change its CR LF pairs.
-    _setmode(_fileno(stdin), _O_BINARY);
-    std::string bytes;
+// The handle's bytes as they are: a text-mode read would end a UTF-16 text
+// at its first 0x1A byte (U+011A is 1A 01) and change its CR LF pairs.
+void ReadStandardInput(Text &text) {
+    HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+    Text bytes = {};
     char buffer[4096];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) bytes.append(buffer, got);
-    std::string text = Utf8FromMarkedText(bytes);
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-    return text;
+    DWORD got;
+    while (ReadFile(in, buffer, sizeof buffer, &got, nullptr) && got > 0) AppendBytes(bytes, buffer, got);
+    AppendUtf8FromMarkedText(text, bytes);
+    Release(bytes);
+    while (text.count && (text[text.count - 1] == '\n' || text[text.count - 1] == '\r'))
+        Truncate(text, text.count - 1);
+}
+
+// The number after the option word at `i`, which moves on to it.
+bool OptionValue(const Arguments &args, size_t &i, int &value, Text &error) {
+    return NumberAt(args, ++i, value, error);
 }
 
 // Option words, then the text ("-" reads it from standard input as UTF-8).
-SayOptions ReadSayOptions(const Arguments &args) {
-    SayOptions options;
+bool ReadSayOptions(const Arguments &args, SayOptions &options, Text &error) {
     size_t i = 0;
-    for (; i + 1 < args.size(); ++i) {
-        const std::string &word = args[i];
-        if (word == "--ansi") options.ansi = true;
-        else if (word == "--sync") options.flags |= SpeechFlagSync;
-        else if (word == "--pauses") options.flags |= SpeechFlagInsertPauses;
-        else if (word == "--notify") options.notify = true;
-        else if (word == "--flags") options.flags |= (unsigned)NumberAt(args, ++i);
-        else if (word == "--param1") options.params[0] = NumberAt(args, ++i);
-        else if (word == "--param2") options.params[1] = NumberAt(args, ++i);
-        else if (word == "--param3") options.params[2] = NumberAt(args, ++i);
-        else throw UsageError("unknown option '" + word + "'");
+    for (; i + 1 < args.count; ++i) {
+        const char *word = args[i];
+        int flags;
+        if (SameText(word, "--ansi")) options.ansi = true;
+        else if (SameText(word, "--sync")) options.flags |= SpeechFlagSync;
+        else if (SameText(word, "--pauses")) options.flags |= SpeechFlagInsertPauses;
+        else if (SameText(word, "--notify")) options.notify = true;
+        else if (SameText(word, "--flags")) {
+            if (!OptionValue(args, i, flags, error)) return false;
+            options.flags |= (unsigned)flags;
+        } else if (SameText(word, "--param1")) {
+            if (!OptionValue(args, i, options.params[0], error)) return false;
+        } else if (SameText(word, "--param2")) {
+            if (!OptionValue(args, i, options.params[1], error)) return false;
+        } else if (SameText(word, "--param3")) {
+            if (!OptionValue(args, i, options.params[2], error)) return false;
+        } else {
+            return Fail(error, "unknown option '", word, "'");
+        }
     }
-    if (i + 1 != args.size()) throw UsageError("the text must come last");
-    options.text = args[i] == "-" ? ReadStandardInput() : args[i];
-    return options;
+    if (i + 1 != args.count) return Fail(error, "the text must come last");
+    if (SameText(args[i], "-")) ReadStandardInput(options.text);
+    else AppendPiece(options.text, args[i]);
+    return true;
 }
 
 // The full request: synchronous with a completion event, waited for here.
-Reply SayAndWaitForCompletion(const SayOptions &options, const std::wstring &wide, const std::string &ansi) {
+void SayAndWaitForCompletion(const SayOptions &options, const Units &wide, const Text &ansi, Reply &reply) {
     HANDLE done = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     SpeechRequest request = {};
     request.Version = 1;
@@ -79,9 +98,8 @@ Reply SayAndWaitForCompletion(const SayOptions &options, const std::wstring &wid
     request.Flags = options.flags | SpeechFlagSync | SpeechFlagNotify;
     request.NotifyEvent = done;
     request.IsAnsi = options.ansi;
-    request.Length = options.ansi ? (unsigned)ansi.size() : (unsigned)wide.size();
-    request.Text = options.ansi ? (const void *)ansi.c_str() : (const void *)wide.c_str();
-    Reply reply;
+    request.Length = options.ansi ? (unsigned)ansi.count : (unsigned)wide.count;
+    request.Text = options.ansi ? (const void *)TextOf(ansi) : (const void *)UnitsOf(wide);
     reply.result = LumeralSpeech(&request);
     reply.zeroIsFailure = true;
     // A failed call has either set the event already (the request was placed
@@ -89,41 +107,53 @@ Reply SayAndWaitForCompletion(const SayOptions &options, const std::wstring &wid
     // event unset for good: only a success has a completion to wait for.
     DWORD wait = reply.result ? NotifyWait : 0;
     bool notified = done && WaitForSingleObject(done, wait) == WAIT_OBJECT_0;
-    reply.note = std::string("notified: ") + (notified ? "yes" : "no");
+    Compose(reply.note, "notified: ", notified ? "yes" : "no");
     if (done) CloseHandle(done);
-    return reply;
+}
+
+void Say(const SayOptions &options, Reply &reply) {
+    // The text up to its first NUL, invalid UTF-8 substituted.
+    Units wide = {};
+    AppendBytesAsUnits(wide, TextOf(options.text), TextLength(TextOf(options.text)), CP_UTF8);
+    Text ansi = {};
+    if (options.ansi) AppendUnitsAsBytes(ansi, wide.items, wide.count, CP_ACP);
+    if (options.notify || options.params[1]) {
+        SayAndWaitForCompletion(options, wide, ansi, reply);
+    } else {
+        reply.zeroIsFailure = true;
+        int flags = (int)options.flags;
+        reply.result = options.ansi
+                           ? LumeralSimpleSpeechA(TextOf(ansi), options.params[0], flags, options.params[2])
+                           : LumeralSimpleSpeechW(UnitsOf(wide), options.params[0], flags, options.params[2]);
+    }
+    Release(ansi);
+    Release(wide);
 }
 
 }  // namespace
 
-Reply RunSay(const Arguments &args) {
-    SayOptions options = ReadSayOptions(args);
-    std::wstring wide = WideText(options.text);
-    std::string ansi = options.ansi ? NarrowText(wide.c_str(), -1, CP_ACP) : std::string();
-    if (options.notify || options.params[1]) return SayAndWaitForCompletion(options, wide, ansi);
-    Reply reply;
-    reply.zeroIsFailure = true;
-    int flags = (int)options.flags;
-    reply.result = options.ansi
-                       ? LumeralSimpleSpeechA(ansi.c_str(), options.params[0], flags, options.params[2])
-                       : LumeralSimpleSpeechW(wide.c_str(), options.params[0], flags, options.params[2]);
-    return reply;
+bool RunSay(const Arguments &args, Reply &reply, Text &error) {
+    SayOptions options = {};
+    bool read = ReadSayOptions(args, options, error);
+    if (read) Say(options, reply);
+    Release(options.text);
+    return read;
 }
 
-Reply RunStop(const Arguments &args) {
-    StopLumeralSpeech(args.empty() ? 0 : NumberAt(args, 0));
-    return Reply();
+bool RunStop(const Arguments &args, Reply &, Text &error) {
+    int value = 0;
+    if (args.count && !NumberAt(args, 0, value, error)) return false;
+    StopLumeralSpeech(value);
+    return true;
 }
 
-Reply RunSpeaking(const Arguments &) {
-    Reply reply;
+bool RunSpeaking(const Arguments &, Reply &reply, Text &) {
     reply.result = IsLumeralSpeakingNow();
-    return reply;
+    return true;
 }
 
-Reply RunSyncDone(const Arguments &) {
-    Reply reply;
+bool RunSyncDone(const Arguments &, Reply &reply, Text &) {
     reply.result = HasSyncSpeechDone();
     reply.zeroIsFailure = true;
-    return reply;
+    return true;
 }

@@ -5,9 +5,9 @@
 #include "Arguments.h"
 #include "Report.h"
 
-Reply RunSay(const Arguments &args);
-Reply RunStop(const Arguments &args);
-Reply RunSpeaking(const Arguments &args);
-Reply RunSyncDone(const Arguments &args);
+bool RunSay(const Arguments &args, Reply &reply, Text &error);
+bool RunStop(const Arguments &args, Reply &reply, Text &error);
+bool RunSpeaking(const Arguments &args, Reply &reply, Text &error);
+bool RunSyncDone(const Arguments &args, Reply &reply, Text &error);
 
 #endif

@@ -2,8 +2,7 @@
 #ifndef LMRCLIENT_SUBCOMMANDS_H
 #define LMRCLIENT_SUBCOMMANDS_H
 
-#include <string>
-#include <vector>
+#include <stddef.h>
 
 #include "Arguments.h"
 #include "Report.h"
@@ -14,12 +13,21 @@ struct Subcommand {
     size_t maxArgs;
     const char *arguments;  // as shown in the usage, e.g. "ID [VALUE]"
     const char *summary;
-    Reply (*run)(const Arguments &args);  // may throw UsageError
+    // False on bad command-line use, with its message in `error`.
+    bool (*run)(const Arguments &args, Reply &reply, Text &error);
 };
 
-const std::vector<Subcommand> &AllSubcommands();
+struct SubcommandTable {
+    const Subcommand *items;
+    size_t count;
+
+    const Subcommand *begin() const { return items; }
+    const Subcommand *end() const { return items + count; }
+};
+
+SubcommandTable AllSubcommands();
 
 // Null if there is no subcommand of that name.
-const Subcommand *FindSubcommand(const std::string &name);
+const Subcommand *FindSubcommand(const char *name);
 
 #endif

@@ -1,4 +1,4 @@
-#include "StandardStreams.h"
+#include "shared/StandardStreams.h"
 
 void WriteStandard(DWORD which, const char *text, size_t size) {
     HANDLE out = GetStdHandle(which);

@@ -1,4 +1,4 @@
-#include "List.h"
+#include "shared/List.h"
 
 #include <windows.h>
 

@@ -1,20 +1,22 @@
-// The host's texts: UTF-8 in a List<char> (Text), UTF-16 in a
-// List<wchar_t> (Units), and the few string functions the host needs,
-// written here so that the host needs no C or C++ library for them.
-#ifndef LMRHOST_TEXT_H
-#define LMRHOST_TEXT_H
+// The texts of the stand-in host and the client: UTF-8 (or an ANSI code
+// page's bytes) in a List<char> (Text), UTF-16 in a List<wchar_t> (Units),
+// and the few string functions they need, written here so that neither
+// needs a C or C++ library for them.
+#ifndef LMRMANIP_TEXT_H
+#define LMRMANIP_TEXT_H
 
 #include <stddef.h>
 #include <stdint.h>
 
-#include "List.h"
 #include "shared/FormatText.h"
+#include "shared/List.h"
 
 using Text = List<char>;
 using Units = List<wchar_t>;
 
 // The text as a C string, "" when nothing was ever appended.
 inline const char *TextOf(const Text &text) { return text.items ? text.items : ""; }
+inline const wchar_t *UnitsOf(const Units &units) { return units.items ? units.items : L""; }
 
 size_t TextLength(const char *text);
 bool SameText(const char *a, const char *b);
@@ -41,11 +43,20 @@ void Compose(Text &text, const Pieces &...pieces) {
 // `format` with its arguments, as FormatText writes it ("%u", "0x%04X",
 // ...), up to 31 bytes.
 void AppendFormatted(Text &text, const char *format, ...) LMR_FORMAT_CHECKED(2, 3);
+// A number in signed decimal.
+inline void AppendSigned(Text &text, int number) { AppendFormatted(text, "%d", number); }
+// `piece`, then blanks up to `width` bytes: a left-aligned column.
+void AppendPadded(Text &text, const char *piece, size_t width);
 
 // `size` bytes of UTF-8 appended as UTF-16. Strict: false, appending
 // nothing, when they are not UTF-8 (or memory is short).
 bool AppendUtf8AsUnits(Units &units, const char *utf8, size_t size);
 // `count` UTF-16 units appended as UTF-8, a lone surrogate substituted.
 void AppendUnitsAsUtf8(Text &text, const wchar_t *units, size_t count);
+// The same between UTF-16 and the bytes of any code page (CP_ACP for the
+// ANSI one), whatever cannot be converted substituted: the code page's
+// default character, or U+FFFD for bytes that are not valid in it.
+void AppendBytesAsUnits(Units &units, const char *bytes, size_t size, unsigned codePage);
+void AppendUnitsAsBytes(Text &text, const wchar_t *units, size_t count, unsigned codePage);
 
 #endif

@@ -1,10 +1,11 @@
-// A growable array over the process heap, for the host's plain records:
+// A growable array over the process heap, for the plain records of the
+// stand-in host and the client:
 // the items are moved with memcpy and never constructed or destroyed, so
 // only trivially copyable types may be listed. One zeroed item always
 // follows the last, so a List<char> is a C string and a List<wchar_t> a
 // wide one. A zero-initialised List is empty; Release gives its memory back.
-#ifndef LMRHOST_LIST_H
-#define LMRHOST_LIST_H
+#ifndef LMRMANIP_LIST_H
+#define LMRMANIP_LIST_H
 
 #include <stddef.h>
 

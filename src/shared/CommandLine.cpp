@@ -1,4 +1,4 @@
-#include "CommandLine.h"
+#include "shared/CommandLine.h"
 
 namespace {
 

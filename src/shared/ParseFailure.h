@@ -1,10 +1,10 @@
-// How the host's line parsers give up: false, with what was wrong in
+// How the line parsers of the host and the client give up: false, with what was wrong in
 // `error` (the pieces composed, as Compose takes them), so that a parser can
 // end with `return ok || Fail(error, "...")`.
-#ifndef LMRHOST_PARSE_FAILURE_H
-#define LMRHOST_PARSE_FAILURE_H
+#ifndef LMRMANIP_PARSE_FAILURE_H
+#define LMRMANIP_PARSE_FAILURE_H
 
-#include "Text.h"
+#include "shared/Text.h"
 
 template <typename... Pieces>
 bool Fail(Text &error, const Pieces &...pieces) {
