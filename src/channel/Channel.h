@@ -60,7 +60,8 @@ bool LockTransaction(DWORD timeout);
 
 // Under BlockMutex: writes the header fields that speech and letter requests
 // share, in their fixed order, and resets ReplyEvent, so that no earlier
-// reply counts for this request. Gives the RequestId.
+// reply counts for this request. Gives the RequestId: the tick count, or one
+// more than the block's id where that is the tick or a little ahead of it.
 DWORD PlaceRequest(channel::RequestBlockHeader *block, WORD command, WORD status, uint32_t character,
                    uint32_t flags);
 

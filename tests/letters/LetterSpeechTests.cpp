@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
+#include <set>
 
+#include "support/FrozenTick.h"
 #include "support/HostProcess.h"
 #include "support/Library.h"
 #include "support/SharedObjects.h"
@@ -77,4 +80,71 @@ TEST(LetterSpeech, RequestAsTheHostReceivesIt) {
     EXPECT_EQ(0, lib.GetLumeralLastError());
     EXPECT_TRUE(MutexIsFree(TransactionMutexName));
     EXPECT_TRUE(MutexIsFree(BlockMutexName));
+}
+
+// Letters and readings made within one tick: each carries its own id, so
+// that the host never takes one request for another's message.
+TEST(LetterSpeech, BurstWithinOneTick) {
+    constexpr int Burst = 16, ReadingEvery = 4;
+    Library lib;
+    HostProcess host;
+    RequestBlockView block;
+    ASSERT_TRUE(block.ok());
+    FrozenTick tick(lib.module, GetTickCount());
+    ASSERT_TRUE(tick.installed());
+    std::set<long long> ids;
+    for (int i = 0; i < Burst; ++i) {
+        EXPECT_NE(0, lib.LumeralSpeechUnicodeLetter('A' + i, i));
+        if (i % ReadingEvery != ReadingEvery - 1) continue;
+        wchar_t reading[8];
+        EXPECT_NE(0, lib.GetLumeralUnicodeLetterReading('a' + i, 0, reading, 8));
+        // Answered, so the host took it as the block's request.
+        EXPECT_EQ(std::wstring(1, (wchar_t)('a' + i)), reading);
+        ids.insert(block.header()->RequestId);
+    }
+    std::map<long long, int> taken;  // times each character was taken as current
+    for (int i = 0; i < Burst; ++i) {
+        std::string seen = host.Next("letter");
+        ASSERT_FALSE(seen.empty()) << "the host saw " << i << " of " << Burst << " letters";
+        ids.insert(JsonNumber(seen, "lparam"));
+        if (JsonNumber(seen, "current") == 1) ++taken[JsonNumber(seen, "character")];
+    }
+    EXPECT_EQ((size_t)(Burst + Burst / ReadingEvery), ids.size()) << "requests of one tick shared an id";
+    for (const auto &t : taken) EXPECT_EQ(1, t.second) << "character " << t.first << " taken more than once";
+}
+
+// The id is the tick count unless the block's id is that tick or at most
+// 0x10000 ahead of it: then one more than the block's. Both compared modulo
+// 2^32, across the tick's wrap-around.
+TEST(LetterSpeech, RequestIdFromTheTickAndTheBlocksId) {
+    const struct {
+        const char *name;
+        DWORD tick, blockId, expected;
+    } cases[] = {
+        {"block's id behind the tick", 5000, 4999, 5000},
+        {"block's id far behind", 5000, 5000 + 0x80000000u, 5000},
+        {"block's id the tick", 5000, 5000, 5001},
+        {"a burst ahead of the tick", 5000, 5400, 5401},
+        {"ahead by the whole lead", 5000, 5000 + 0x10000, 5001 + 0x10000},
+        {"ahead by more than the lead", 5000, 5001 + 0x10000, 5000},
+        {"the tick's last value", 0xFFFFFFFF, 0xFFFFFFFF, 0},
+        {"ahead across the wrap-around", 0xFFFFFFF0, 5, 6},
+        {"behind across the wrap-around", 3, 0xFFFFFFF0, 3},
+    };
+    Library lib;
+    HostProcess host;
+    RequestBlockView block;
+    ASSERT_TRUE(block.ok());
+    FrozenTick tick(lib.module, 0);
+    ASSERT_TRUE(tick.installed());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        block.header()->RequestId = c.blockId;
+        FrozenTick::Set(c.tick);
+        EXPECT_NE(0, lib.LumeralSpeechUnicodeLetter('x', 0));
+        EXPECT_EQ(c.expected, block.header()->RequestId);
+        std::string seen = host.Next("letter");
+        EXPECT_EQ(c.expected, (DWORD)JsonNumber(seen, "lparam"));
+        EXPECT_EQ(1, JsonNumber(seen, "current"));
+    }
 }

@@ -4,10 +4,13 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <thread>
 
 #include "speech/SpeechSupport.h"
+#include "support/FrozenTick.h"
 #include "support/HostProcess.h"
 #include "support/Library.h"
 #include "support/SharedObjects.h"
@@ -36,6 +39,15 @@ int Speak(Library &lib, HostProcess &host, const SpeechRequest &request) {
     int result = lib.LumeralSpeech(&request);
     EXPECT_FALSE(host.Next("speech").empty()) << "the host saw no speech request";
     return result;
+}
+
+// The text of a speech report; the texts of these tests need no escapes.
+std::string ReportText(const std::string &line) {
+    const std::string key = "\"text\":\"";
+    size_t at = line.find(key);
+    if (at == std::string::npos) return "";
+    at += key.size();
+    return line.substr(at, line.find('"', at) - at);
 }
 
 }  // namespace
@@ -418,4 +430,27 @@ TEST(SpeechRequest, UsesLittleOfTheCallersStack) {
         EXPECT_FALSE(host.Next("speech").empty());
         EXPECT_LT(used, 32u * 1024) << "Length " << request.Length << " used " << used << " bytes of stack";
     }
+}
+
+// Requests made within one tick: each carries its own id, so that the host,
+// which takes a message as the request whose RequestId is its lParam, never
+// takes one request's text for another's message.
+TEST(SpeechRequest, BurstWithinOneTick) {
+    constexpr int Burst = 20;
+    Library lib;
+    HostProcess host;
+    FrozenTick tick(lib.module, GetTickCount());
+    ASSERT_TRUE(tick.installed());
+    for (int i = 0; i < Burst; ++i)
+        EXPECT_EQ(1, lib.LumeralSimpleSpeechW((L"burst " + std::to_wstring(i)).c_str(), 0, 0, 0));
+    std::set<long long> ids;
+    std::map<std::string, int> taken;
+    for (int i = 0; i < Burst; ++i) {
+        std::string seen = host.Next("speech");
+        ASSERT_FALSE(seen.empty()) << "the host saw " << i << " of " << Burst << " requests";
+        ids.insert(JsonNumber(seen, "lparam"));
+        if (JsonNumber(seen, "current") == 1) ++taken[ReportText(seen)];
+    }
+    EXPECT_EQ((size_t)Burst, ids.size()) << "requests of one tick shared an id";
+    for (const auto &t : taken) EXPECT_EQ(1, t.second) << "'" << t.first << "' taken more than once";
 }
