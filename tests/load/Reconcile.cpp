@@ -67,7 +67,10 @@ Reconciled Reconcile(const Ledger &ledger, const std::vector<std::string> &hostL
         int kind = letter ? LetterRequests : SpeechRequests;
         if (Has(line, "\"lost\":1,")) {
             ++r.lost[kind];
-            if (JsonNumber(line, "lparam") == JsonNumber(line, "requestId")) ++r.sharedId;
+            // An exchange placed since leaves the id and changes the command.
+            if (JsonNumber(line, "lparam") == JsonNumber(line, "requestId") &&
+                JsonNumber(line, "command") == (letter ? 7510 : 7500))
+                ++r.sharedId;
         }
         if (!Has(line, "\"current\":1,")) continue;
         ++r.taken[kind];
