@@ -111,7 +111,8 @@ LMRMANIP_API void WINAPI LumeralCommand(int first, int second);
 
 /* Host queries: one synchronous command exchange each, serialised across all
  * client processes. A call blocks for at most three lock time-outs plus one
- * reply time-out (11 s with the defaults). On failure they return -1 (and
+ * reply time-out and 200 ms (11.2 s with the defaults; the 200 ms is the wait
+ * for a posted request, below). On failure they return -1 (and
  * GetLumeralAttribute returns 0 when the host is absent); a host answer of -1
  * looks the same, so check GetLumeralLastError when it matters.
  * A mutex left abandoned by a client that ended while owning it is taken over
@@ -136,7 +137,14 @@ LMRMANIP_API int  WINAPI SetLumeralStatus(int id, int first, int second);
  * Texts longer than 8191 UTF-16 units are cut; ANSI texts are converted with
  * the calling thread's code page. A request block whose header does not
  * describe a data area inside the block is reported as LMR_ERR_NOT_INITIALISED
- * and nothing is written. */
+ * and nothing is written.
+ * Posted requests: an asynchronous speech request and a letter request are
+ * posted, and the host never says it has read one. Before any request (of
+ * any kind, queries included) overwrites a block that still holds one, the
+ * call waits until the host's window has dealt with what was posted to it,
+ * at most 200 ms. A host busy for longer still loses the earlier request,
+ * although its call succeeded; a synchronous request is the way to be sure,
+ * since it waits for the host's acknowledgement. */
 LMRMANIP_API int  WINAPI LumeralSpeech(const SpeechRequest *request);
 LMRMANIP_API int  WINAPI LumeralSimpleSpeechW(const wchar_t *text, int param1, int flags, int param3);
 LMRMANIP_API int  WINAPI LumeralSimpleSpeechA(const char *text, int param1, int flags, int param3);
@@ -167,7 +175,8 @@ LMRMANIP_API int  WINAPI GetLumeralShortcutKey(unsigned int command, unsigned sh
  * Results: non-zero on success, 0 on failure.
  * LumeralSpeech*Letter hands the character to the host to speak and returns
  * without waiting for it; a failed post returns 0 with the last error
- * unchanged.
+ * unchanged. The letter is a posted request (see Speech above): a host busy
+ * for more than 200 ms can lose it to the next request.
  * Get*LetterReading waits up to the reply time-out for the host's reading of
  * the character. `count` is the buffer's room in UTF-16 units and `size` in
  * bytes, the terminator included: at most count - 1 units or size - 1 bytes

@@ -38,6 +38,7 @@ set(LMR_LIBRARY_SOURCES
     ${LMR_SRC_DIR}/channel/HostPresence.cpp
     ${LMR_SRC_DIR}/channel/CommandExchange.cpp
     ${LMR_SRC_DIR}/channel/Transaction.cpp
+    ${LMR_SRC_DIR}/channel/PostedRequest.cpp
     ${LMR_SRC_DIR}/characters/CodePage.cpp
     ${LMR_SRC_DIR}/characters/TextConversion.cpp
     ${LMR_SRC_DIR}/characters/LetterSpeech.cpp

@@ -42,10 +42,16 @@ constexpr DWORD RequestBlockLockTimeout = 30;
 
 // Opens a transaction: the host found (its window into `host`), the channel
 // initialised, then the caller's `argumentFault` (its own check of its
-// arguments, 0 when they are good), then TransactionMutex within LockTimeout
-// and BlockMutex within `blockTimeout`, in that order. 0 with both mutexes
-// held; else the LastError code with neither held.
+// arguments, 0 when they are good), then TransactionMutex within LockTimeout,
+// the wait for a posted request (AwaitPostedRequest) and BlockMutex within
+// `blockTimeout`, in that order. 0 with both mutexes held; else the
+// LastError code with neither held.
 LONG BeginTransaction(LONG argumentFault, DWORD blockTimeout, HWND *host);
+// Inside a transaction, before BlockMutex: when the block holds a posted
+// speech or letter request, waits (at most 200 ms) until the host's
+// window has dealt with the messages posted to it, so that a request does
+// not overwrite one the host has not read yet.
+void AwaitPostedRequest(HWND host);
 // Releases BlockMutex, which BeginTransaction took; the request is placed.
 void EndPlacement();
 // Releases TransactionMutex; EndPlacement came first.

@@ -12,6 +12,8 @@ LONG BeginTransaction(LONG argumentFault, DWORD blockTimeout, HWND *host) {
     if (!c.HostMessage || !c.RequestBlockView) return LMR_ERR_NOT_INITIALISED;
     if (argumentFault) return argumentFault;
     if (!AcquireMutex(c.TransactionMutex, c.LockTimeout)) return LMR_ERR_BUSY;
+    // Every request writes Command and more, so each waits for a posted one.
+    AwaitPostedRequest(*host);
     if (AcquireMutex(c.BlockMutex, blockTimeout)) return 0;
     ReleaseMutex(c.TransactionMutex);
     return LMR_ERR_BLOCK_BUSY;

@@ -160,7 +160,13 @@ TEST(Presence, WindowLostWhileThreadsCallIsNeverReplacedByNone) {
                 FakeHostInfo published((DWORD)(UINT_PTR)window);
                 ASSERT_EQ(1, lib.IsLumeralAlive());
                 calling = true;
-                Sleep(20);
+                // The window's thread answers what is sent to it, as a
+                // host's does: a request waits for it to take a posted one.
+                for (DWORD begin = GetTickCount(); GetTickCount() - begin < 20;) {
+                    MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_SENDMESSAGE);
+                    MSG sent;
+                    PeekMessageA(&sent, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+                }
                 DestroyWindow(window);
             }
             calling = false;

@@ -83,7 +83,8 @@ TEST(LetterSpeech, RequestAsTheHostReceivesIt) {
 }
 
 // Letters and readings made within one tick: each carries its own id, so
-// that the host never takes one request for another's message.
+// that the host never takes one request for another's message, and each
+// letter is read before the next request overwrites it.
 TEST(LetterSpeech, BurstWithinOneTick) {
     constexpr int Burst = 16, ReadingEvery = 4;
     Library lib;
@@ -110,6 +111,7 @@ TEST(LetterSpeech, BurstWithinOneTick) {
         if (JsonNumber(seen, "current") == 1) ++taken[JsonNumber(seen, "character")];
     }
     EXPECT_EQ((size_t)(Burst + Burst / ReadingEvery), ids.size()) << "requests of one tick shared an id";
+    EXPECT_EQ((size_t)Burst, taken.size()) << "letters overwritten before the host read them";
     for (const auto &t : taken) EXPECT_EQ(1, t.second) << "character " << t.first << " taken more than once";
 }
 

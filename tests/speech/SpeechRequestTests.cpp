@@ -434,7 +434,8 @@ TEST(SpeechRequest, UsesLittleOfTheCallersStack) {
 
 // Requests made within one tick: each carries its own id, so that the host,
 // which takes a message as the request whose RequestId is its lParam, never
-// takes one request's text for another's message.
+// takes one request's text for another's message; and each waits for the
+// one before it to be read, so every text is taken once.
 TEST(SpeechRequest, BurstWithinOneTick) {
     constexpr int Burst = 20;
     Library lib;
@@ -452,5 +453,6 @@ TEST(SpeechRequest, BurstWithinOneTick) {
         if (JsonNumber(seen, "current") == 1) ++taken[ReportText(seen)];
     }
     EXPECT_EQ((size_t)Burst, ids.size()) << "requests of one tick shared an id";
+    EXPECT_EQ((size_t)Burst, taken.size()) << "texts overwritten before the host read them";
     for (const auto &t : taken) EXPECT_EQ(1, t.second) << "'" << t.first << "' taken more than once";
 }
