@@ -89,11 +89,22 @@ void Report(const char *name, int iterations, const std::function<void()> &libra
     std::fflush(stdout);
 }
 
-// The start every notified request shares: the host test, both mutexes and
-// the tick count that becomes its RequestId.
+// The wait for the host's window while the block holds a posted request:
+// two messages sent one after the other.
+void AwaitPostedFloor(Channel &c) {
+    if (c.block->Command != CommandSpeak && c.block->Command != CommandSpeakLetter) return;
+    DWORD_PTR ignored;
+    if (SendMessageTimeoutA(c.window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 100, &ignored))
+        SendMessageTimeoutA(c.window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 100, &ignored);
+}
+
+// The start every notified request shares: the host test, the transaction
+// mutex, the wait for a posted request, the block mutex and the tick count
+// that becomes its RequestId.
 DWORD BeginFloorRequest(Channel &c) {
     IsWindow(c.window);
     WaitForSingleObject(c.transactionMutex, 2500);
+    AwaitPostedFloor(c);
     WaitForSingleObject(c.blockMutex, 30);
     return GetTickCount();
 }
@@ -167,6 +178,7 @@ void KeyLookupFloor(Channel &c) {
 void CommandFloor(Channel &c) {
     IsWindow(c.window);
     WaitForSingleObject(c.transactionMutex, 2500);
+    AwaitPostedFloor(c);
     WaitForSingleObject(c.blockMutex, 2500);
     c.block->Command = CommandGetStatus;
     c.block->Status = StatusPending;

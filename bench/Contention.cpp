@@ -1,6 +1,7 @@
 // Clients competing for the host: 1, 2, 4 and 8 processes making requests as
 // fast as they can for a bounded time. Prints calls per second, the spread
-// between the fastest and the slowest client, and failures by LastError code.
+// between the fastest and the slowest client, failures by LastError code,
+// and the letters the host saw overwritten before it read them (lost).
 // It measures and prints; it never fails on a figure.
 //   contention.exe [MILLISECONDS]
 #include <windows.h>
@@ -58,7 +59,7 @@ Outcome ParseOutcome(const std::string &line) {
     return outcome;
 }
 
-void RunRound(int clients, DWORD milliseconds) {
+void RunRound(HostProcess &host, int clients, DWORD milliseconds) {
     HANDLE start = CreateEventA(nullptr, TRUE, FALSE, StartEventName);
     std::vector<ChildProcess> children;
     std::string command = "\"" + BinPath("contention.exe") + "\" --client " + std::to_string(milliseconds);
@@ -82,8 +83,12 @@ void RunRound(int clients, DWORD milliseconds) {
         slowest = std::min(slowest, o.calls);
         if (!o.failures.empty()) failures += (failures.empty() ? "" : " ") + o.failures;
     }
-    std::printf("%7d %12.0f %10d %10d %8.2f  %s\n", clients, total * 1000.0 / milliseconds, fastest, slowest,
-                slowest ? (double)fastest / slowest : 0.0, failures.empty() ? "none" : failures.c_str());
+    int letters = 0, lost = 0;
+    for (std::string seen; !(seen = host.Next("letter", 200)).empty(); ++letters)
+        if (JsonNumber(seen, "current") != 1) ++lost;
+    std::printf("%7d %12.0f %10d %10d %8.2f %8d %6d  %s\n", clients, total * 1000.0 / milliseconds, fastest,
+                slowest, slowest ? (double)fastest / slowest : 0.0, letters, lost,
+                failures.empty() ? "none" : failures.c_str());
     std::fflush(stdout);
 }
 
@@ -93,12 +98,8 @@ int main(int argc, char **argv) {
     if (argc == 3 && std::strcmp(argv[1], "--client") == 0) return RunClient((DWORD)std::atoi(argv[2]));
     DWORD milliseconds = argc > 1 ? (DWORD)std::atoi(argv[1]) : 5000;
     HostProcess host;
-    std::printf("%7s %12s %10s %10s %8s  %s\n", "clients", "calls/s", "fastest", "slowest", "spread",
-                "failures (LastError:count)");
-    for (int clients : {1, 2, 4, 8}) {
-        RunRound(clients, milliseconds);
-        for (std::string seen; !(seen = host.Next("letter", 200)).empty();) {
-        }
-    }
+    std::printf("%7s %12s %10s %10s %8s %8s %6s  %s\n", "clients", "calls/s", "fastest", "slowest", "spread",
+                "letters", "lost", "failures (LastError:count)");
+    for (int clients : {1, 2, 4, 8}) RunRound(host, clients, milliseconds);
     return 0;
 }

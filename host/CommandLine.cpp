@@ -22,11 +22,16 @@ const wchar_t *ProgramName(const wchar_t *at, Units &word) {
 const wchar_t *Argument(const wchar_t *at, Units &word) {
     unsigned quotes = 0;  // 1 inside quotes; counts a run of quotes up to 3
     while (*at && (quotes || !IsBlank(*at))) {
+        if (*at != L'\\' && *at != L'"') {
+            Append(word, *at++);
+            continue;
+        }
         size_t backslashes = 0;
         while (*at == L'\\') ++backslashes, ++at;
         if (*at != L'"') {
+            // Plain ones; what follows them (a blank may end the word) is
+            // looked at afresh.
             while (backslashes--) Append(word, L'\\');
-            if (*at) Append(word, *at++);
             continue;
         }
         for (size_t i = 0; i < backslashes / 2; ++i) Append(word, L'\\');

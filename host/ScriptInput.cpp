@@ -14,38 +14,56 @@ namespace {
 // error names the line as an editor numbers it.
 int g_InputLineNumber;
 
-bool FindLineEnd(const Text &pending, size_t &end) {
-    for (end = 0; end < pending.count; ++end) {
-        if (pending[end] == '\n') return true;
-    }
-    return false;
+// Sent in place of a line longer than MaxInputLineBytes, which is not kept.
+const char OverlongLine[] = "";
+
+// The line being read: its bytes while it fits (one more is kept for the
+// '\r' of a CR LF end), and how long it is so far.
+struct InputLine {
+    Text bytes;
+    size_t length;
+};
+
+void KeepLinePart(InputLine &line, const char *part, size_t size) {
+    line.length += size;
+    if (line.length <= MaxInputLineBytes + 1) AppendBytes(line.bytes, part, size);
+    else Truncate(line.bytes, 0);
 }
 
-// The first `size` bytes of `pending`, less a '\r' at their end.
-void PassLine(Text &pending, size_t size) {
-    Text line = {};
-    AppendBytes(line, pending.items, size && pending[size - 1] == '\r' ? size - 1 : size);
-    SendScriptLine(TextOf(line));
-    Release(line);
+void PassLine(InputLine &line) {
+    size_t size = line.length;
+    if (size && size == line.bytes.count && line.bytes[size - 1] == '\r') Truncate(line.bytes, --size);
+    SendScriptLine(size > MaxInputLineBytes ? OverlongLine : TextOf(line.bytes));
+    Truncate(line.bytes, 0);
+    line.length = 0;
 }
+
+// Each byte read is looked at once, whatever the length of its line.
+void TakeInput(InputLine &line, const char *input, size_t size) {
+    for (;;) {
+        size_t end = 0;
+        while (end < size && input[end] != '\n') ++end;
+        KeepLinePart(line, input, end);
+        if (end == size) return;
+        PassLine(line);
+        input += end + 1;
+        size -= end + 1;
+    }
+}
+
+// One reader thread only.
+char g_InputBuffer[16384];
 
 // ReadFile rather than a C runtime's stdio, so that leaving the process
 // never waits on a runtime lock held by this blocked read.
 DWORD WINAPI ReadScriptInput(void *) {
     HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
-    Text pending = {};
-    char buffer[512];
+    InputLine line = {};
     DWORD got;
-    while (ReadFile(input, buffer, sizeof buffer, &got, nullptr) && got) {
-        AppendBytes(pending, buffer, got);
-        size_t end;
-        while (FindLineEnd(pending, end)) {
-            PassLine(pending, end);
-            RemoveAt(pending, 0, end + 1);
-        }
-    }
-    if (pending.count) PassLine(pending, pending.count);
-    Release(pending);
+    while (ReadFile(input, g_InputBuffer, sizeof g_InputBuffer, &got, nullptr) && got)
+        TakeInput(line, g_InputBuffer, got);
+    if (line.length) PassLine(line);
+    Release(line.bytes);
     return 0;
 }
 
@@ -77,10 +95,12 @@ void ApplyInputLine(const char *line) {
     ++g_InputLineNumber;
     Directive directive;
     Text error = {};
-    if (ParseDirective(line, directive, error)) {
+    if (line != OverlongLine && ParseDirective(line, directive, error)) {
         ApplyDirective(directive);
         ReportApplied(line);
     } else {
+        if (line == OverlongLine)
+            Compose(error, "a line longer than ", (uint32_t)MaxInputLineBytes, " bytes, discarded");
         Text message = {};
         Compose(message, "stdin:", g_InputLineNumber, ": ", error);
         ReportError(TextOf(message));

@@ -2,8 +2,6 @@
 
 #include <windows.h>
 
-#include "shared/FormatText.h"
-
 size_t TextLength(const char *text) {
     size_t length = 0;
     while (text[length]) ++length;
@@ -33,9 +31,12 @@ void AppendBytes(Text &text, const char *bytes, size_t size) {
 
 void AppendPiece(Text &text, uint32_t number) { AppendFormatted(text, "%u", number); }
 
-void AppendFormatted(Text &text, const char *format, uint32_t number) {
+void AppendFormatted(Text &text, const char *format, ...) {
     char formatted[32];
-    FormatText(formatted, sizeof formatted, format, (unsigned)number);
+    va_list arguments;
+    va_start(arguments, format);
+    FormatTextList(formatted, sizeof formatted, format, arguments);
+    va_end(arguments);
     AppendPiece(text, formatted);
 }
 

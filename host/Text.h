@@ -8,6 +8,7 @@
 #include <stdint.h>
 
 #include "List.h"
+#include "shared/FormatText.h"
 
 using Text = List<char>;
 using Units = List<wchar_t>;
@@ -37,8 +38,9 @@ void Compose(Text &text, const Pieces &...pieces) {
     (AppendPiece(text, pieces), ...);
 }
 
-// `format` with one number, as FormatText writes it ("%u", "0x%04X", ...).
-void AppendFormatted(Text &text, const char *format, uint32_t number);
+// `format` with its arguments, as FormatText writes it ("%u", "0x%04X",
+// ...), up to 31 bytes.
+void AppendFormatted(Text &text, const char *format, ...) LMR_FORMAT_CHECKED(2, 3);
 
 // `size` bytes of UTF-8 appended as UTF-16. Strict: false, appending
 // nothing, when they are not UTF-8 (or memory is short).

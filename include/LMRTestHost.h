@@ -52,6 +52,7 @@ extern "C" {
 #define LMR_TH_NOT_RUNNING       7  /* the host is not started, or already stopped */
 #define LMR_TH_INVALID_ARGUMENT  8  /* a null object or text, or a start after the first */
 #define LMR_TH_STOP_FORCED       9  /* the host did not end cleanly in time and was terminated */
+#define LMR_TH_OUT_OF_MEMORY    10  /* memory ran short; nothing was changed */
 
 /* The events the host reports. LMR_REPORT_OTHER is a line this version does
  * not know; its text is in `json`. */
@@ -166,13 +167,16 @@ int LmrTestHostWaitForKind(LmrTestHost *host, LmrReportKind kind, unsigned int f
                            const LmrReport **found);
 
 /* Ends the host the clean way (the script line quit), waits up to timeoutMs
- * for it to exit, and terminates it if it has not: LMR_TH_STOP_FORCED then.
+ * for it to exit, and terminates it if it has not: LMR_TH_STOP_FORCED then
+ * (a host that ends by itself before the termination reaches it has
+ * stopped, not been forced).
  * Returns within two seconds after timeoutMs. LMR_TH_HOST_ENDED when it had
  * already ended by itself. The reports stay. */
 int LmrTestHostStop(LmrTestHost *host, unsigned int timeoutMs);
 
 /* The host's exit code once it has ended, -1 while it runs or before the
- * start. */
+ * start, and -1 for a host that a stop terminated but that had not yet
+ * ended when the stop returned. */
 int LmrTestHostExitCode(LmrTestHost *host);
 
 /* The message of the last call on this host that failed in the calling

@@ -4,7 +4,10 @@
 # With LMR_BUILD_ONLY=1 (a build without the tests, as the release's) it
 # stops once the packages are there and the .NET SDK, which builds the NuGet
 # package's assemblies, is ready: no locale, no Wine prefix in the tree and
-# none of the runtimes that only the bindings' tests run on.
+# none of the runtimes that only the bindings' tests run on. With
+# LMR_DEMO_ONLY=1 (the demo's build: the DLL, the host and the client of both
+# widths) it installs what those need, CMake, MinGW-w64 and Wine, and
+# prepares the tree's prefix, and nothing else.
 set -eu
 
 BUILD_DIR=${1:-build}
@@ -29,6 +32,20 @@ need_packages() {
 
 if ! dpkg --print-foreign-architectures | grep -qx i386; then
     $SUDO dpkg --add-architecture i386
+fi
+if [ "${LMR_DEMO_ONLY:-}" = 1 ]; then
+    DEMO_PACKAGES="cmake make g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine64 wine32:i386"
+    for p in $DEMO_PACKAGES; do
+        if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+            $SUDO apt-get update -q
+            # shellcheck disable=SC2086  # the list of packages
+            DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends $DEMO_PACKAGES
+            break
+        fi
+    done
+    mkdir -p "$BUILD_DIR"
+    "$ROOT/scripts/wine-prefix.sh" "$(cd "$BUILD_DIR" && pwd)/wineprefix"
+    exit 0
 fi
 if need_packages; then
     $SUDO apt-get update -q

@@ -2,11 +2,12 @@
 # The main job: the stand-in host under Wine, and the command-line client
 # speaking through LMRManip.dll to it, first the 32-bit client, then the
 # 64-bit one with the same host. Shows what the clients got and what the
-# host received.
+# host received. Builds (and installs the packages for) only what it shows:
+# the DLL, the host and the client of both widths.
 set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD_DIR=${1:-$ROOT/build}
-"$ROOT/scripts/build.sh" "$BUILD_DIR" >/dev/null
+LMR_DEMO_ONLY=1 "$ROOT/scripts/build.sh" "$BUILD_DIR" >/dev/null
 export WINEPREFIX="$BUILD_DIR/wineprefix" WINEDEBUG=-all
 BIN="$BUILD_DIR/bin"
 wineserver -p 2>/dev/null || true  # already running is fine

@@ -5,7 +5,8 @@
 # tree, adds the archive's README (kit/README.md.in), the bindings' packages
 # and their READMEs, the documentation, the examples, the benchmarks, the
 # licence and the notices of the runtime code that the tools carry, the
-# changelog and a SHA256SUMS of every other file, and zips that tree.
+# changelog, the toolchain files for building applications (kit/toolchains/)
+# and a SHA256SUMS of every other file, and zips that tree.
 # One commit gives the same bytes each time: the binaries carry no link time,
 # and every time in the archive is the last commit's (or SOURCE_DATE_EPOCH's,
 # when it is set). A missing part stops it, with a message naming each one,
@@ -17,6 +18,7 @@
 #   --reuse TREE     take the built 32-bit tree TREE and 64-bit tree TREE/x64
 #                    as they are (for instance build/ after scripts/build.sh),
 #                    when both and TREE's packages were built from this commit
+#                    with no uncommitted changes (with them: --allow-dirty)
 #   --build-dir DIR  build in DIR instead of build-release/ (emptied first)
 #   --out DIR        write the archive into DIR instead of dist/
 #   --allow-dirty    release a checkout with uncommitted changes, which is
@@ -40,7 +42,7 @@ binding_package() {
 }
 
 # Every file of the kit, relative to the archive's top folder; docs/,
-# examples/ and bindings/ are checked apart.
+# examples/, toolchains/ and bindings/ are checked apart.
 kit_files() {
     echo include/LMRManip.h
     echo include/LMRTestHost.h
@@ -122,14 +124,19 @@ stop_if_missing
 # LLVM's tools are.
 ARM64_TREE=
 if [ -f "$TREE/arm64/cmake_install.cmake" ]; then ARM64_TREE=$TREE/arm64; fi
-# Each tree records the commit it was last built from, its packages too:
-# a tree of another commit would ship that commit's code under this one's name.
+# Each tree records the commit it was last built from, its packages too,
+# and whether the checkout had uncommitted changes then: a tree of another
+# commit, or of changes since undone, would ship code that is not this
+# commit's under its name.
 COMMIT=$(git -C "$ROOT" rev-parse HEAD)
 for record in "$TREE/source-commit" "$TREE/x64/source-commit" ${ARM64_TREE:+"$ARM64_TREE/source-commit"} \
     "$TREE/packages-source-commit"; do
-    built=$(cat "$record" 2>/dev/null) || built=
-    [ "$built" = "$COMMIT" ] ||
+    built=$(sed -n 1p "$record" 2>/dev/null) || built=
+    if [ "$built" != "$COMMIT" ]; then
         missing "$record: built from ${built:-no recorded commit}, not from $COMMIT (build the trees again, scripts/build.sh)"
+    elif [ -z "$DIRTY" ] && [ "$(sed -n 2p "$record")" = "uncommitted changes" ]; then
+        missing "$record: built from $COMMIT with uncommitted changes (build the trees again from the clean checkout, or pass --allow-dirty)"
+    fi
 done
 stop_if_missing
 
@@ -154,18 +161,30 @@ if [ -f "$ROOT/kit/README.md.in" ]; then
 else
     missing "kit/README.md.in, the archive's README"
 fi
-# The committed files only, so that nothing lying about in the checkout ships.
-git -C "$ROOT" ls-files -- docs examples | while IFS= read -r file; do
-    if [ -f "$ROOT/$file" ]; then
-        mkdir -p "$STAGE/$(dirname "$file")"
-        cp "$ROOT/$file" "$STAGE/$file"
-    fi
-done
+# The files of the commit only (not those of the index, nor any lying about
+# in the checkout), under their names as they are (-z: git quotes others):
+# docs/ and examples/ as they are, the toolchain files as toolchains/. The
+# pages about building the library itself stay with its sources.
+git -C "$ROOT" ls-tree -r -z --name-only "$COMMIT" -- docs examples kit/toolchains |
+    xargs -0 -r sh -c '
+        root=$1 stage=$2
+        shift 2
+        for file; do
+            case $file in
+            docs/building.md) continue ;;
+            kit/toolchains/*) shipped=toolchains/${file#kit/toolchains/} ;;
+            *) shipped=$file ;;
+            esac
+            if [ -f "$root/$file" ]; then
+                mkdir -p "$stage/$(dirname "$shipped")"
+                cp "$root/$file" "$stage/$shipped"
+            fi
+        done' sh "$ROOT" "$STAGE"
 
 for file in $(kit_files); do
     [ -f "$STAGE/$file" ] || missing "$file"
 done
-for folder in docs examples; do
+for folder in docs examples toolchains; do
     [ -n "$(ls -A "$STAGE/$folder" 2>/dev/null)" ] || missing "$folder/ (no committed files)"
 done
 if [ -f "$STAGE/CHANGELOG.md" ]; then

@@ -45,8 +45,9 @@ run_tree() {
 }
 
 # The ARM64 tree's programs run in the arm64 root's Wine, through
-# scripts/arm64-wine.sh (its ctest emulator), with a prefix and a persistent
-# wineserver of their own there; the root's mounts come down at the end.
+# scripts/arm64-wine.sh (its ctest emulator, which makes the prefix), with a
+# prefix and a persistent wineserver of their own there; the root's mounts
+# come down at the end.
 run_arm64_tree() {
     tree=$1
     shift
@@ -54,7 +55,6 @@ run_arm64_tree() {
     in_root() { "$ROOT/scripts/arm64-wine.sh" "$root" "$tree" "$@"; }
     export WINEPREFIX="$tree/wineprefix"
     trap 'in_root wineserver -k 2>/dev/null || true; "$ROOT/scripts/arm64-wine.sh" --unmount "$root" "$tree"' EXIT
-    in_root sh -s "$WINEPREFIX" <"$ROOT/scripts/wine-prefix.sh"
     in_root wineserver -p 2>/dev/null || true  # already running is fine
     # As in run_tree: Wine's service and desktop processes start here, with
     # the host where this tree builds one (the other program takes no

@@ -11,6 +11,7 @@ wchar_t *WideFromUtf8(const char *text) {
     if (units <= 0) return NULL;
     wchar_t *wide = (wchar_t *)HeapAlloc(GetProcessHeap(), 0, (size_t)units * sizeof(wchar_t));
     if (wide) MultiByteToWideChar(CP_UTF8, 0, text, -1, wide, units);
+    else SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return wide;
 }
 
@@ -114,13 +115,17 @@ static void AppendPlain(wchar_t *out, size_t *at, const wchar_t *text) {
     while (*text) out[(*at)++] = *text++;
 }
 
-/* "PATH" --json -e "LINE"...; null when memory is short. Each character
- * may need two in the worst case, plus quotes. */
+/* "PATH" --json -e "LINE"...; null when memory is short (or a line is not
+ * UTF-8), with the last error set. Each character may need two in the
+ * worst case, plus quotes. */
 static wchar_t *HostCommandLine(const wchar_t *path, char *const *lines, unsigned int lineCount) {
     size_t room = 2 * wcslen(path) + 16;
     for (unsigned int i = 0; i < lineCount; ++i) room += 2 * strlen(lines[i]) + 8;
     wchar_t *command = (wchar_t *)HeapAlloc(GetProcessHeap(), 0, room * sizeof(wchar_t));
-    if (!command) return NULL;
+    if (!command) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return NULL;
+    }
     size_t at = 0;
     AppendQuoted(command, &at, path);
     AppendPlain(command, &at, L" --json");
@@ -192,7 +197,10 @@ static BOOL CreateHostProcess(const wchar_t *path, wchar_t *command, HANDLE hand
     SIZE_T size = 0;
     InitializeProcThreadAttributeList(NULL, 1, 0, &size);
     LPPROC_THREAD_ATTRIBUTE_LIST list = (LPPROC_THREAD_ATTRIBUTE_LIST)HeapAlloc(GetProcessHeap(), 0, size);
-    if (!list) return FALSE;
+    if (!list) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return FALSE;
+    }
     BOOL started = FALSE;
     if (InitializeProcThreadAttributeList(list, 1, 0, &size)) {
         if (UpdateProcThreadAttribute(list, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, handles, 3 * sizeof(HANDLE), NULL,
@@ -243,11 +251,13 @@ int LaunchHost(const wchar_t *path, char *const *lines, unsigned int lineCount, 
     }
     if (!started) {
         CloseHostChild(child);
-        FormatText(message, messageRoom, "%s (error %lu)", failed, (unsigned long)error);
-        return 0;
+        int shortOfMemory = error == ERROR_NOT_ENOUGH_MEMORY;
+        FormatText(message, messageRoom, "%s%s (error %lu)", shortOfMemory ? "out of memory: " : "", failed,
+                   (unsigned long)error);
+        return shortOfMemory ? LMR_TH_OUT_OF_MEMORY : LMR_TH_CANNOT_START;
     }
     ResumeThread(info.hThread);
     CloseHandle(info.hThread);
     child->process = info.hProcess;
-    return 1;
+    return LMR_TH_OK;
 }

@@ -15,6 +15,9 @@ enum { InputPipeRoom = 65536, StderrKept = 2048, MessageRoom = 1024 };
  * left to finish on its own; it holds the object until then. */
 enum { TerminateEndMs = 500, ReaderEndMs = 1000, WriterEndMs = 200 };
 
+/* The exit code a terminated host is given: none of the host's own. */
+enum { TerminatedExitCode = 255 };
+
 /* Polling interval of the reader: under Wine a helper process can inherit
  * the write end of the host's stdout, so the pipe need not close when the
  * host ends; the reader watches the process instead. */
@@ -94,6 +97,7 @@ static char *ThreadMessageText(LmrTestHost *host, int make) {
     return message->text;
 }
 
+static int Fail(LmrTestHost *host, int code, const char *format, ...) LMR_FORMAT_CHECKED(3, 4);
 static int Fail(LmrTestHost *host, int code, const char *format, ...) {
     EnterCriticalSection(&host->lock);
     char *text = ThreadMessageText(host, 1);
@@ -185,10 +189,15 @@ static void KeepErrorOutput(LmrTestHost *host, Bytes *errors) {
     errors->size = 0;
 }
 
-/* Records the host's end (the first record counts) and wakes the waits. */
-static void MarkEnded(LmrTestHost *host, DWORD code) {
+/* Records the host's end and wakes the waits. The exit code is taken only
+ * from a process that has ended: one that lingers after its termination
+ * would give STILL_ACTIVE, which is no code of the host's. */
+static void MarkEnded(LmrTestHost *host) {
+    DWORD code = 0;
+    int exited = WaitForSingleObject(host->child.process, 0) == WAIT_OBJECT_0 &&
+                 GetExitCodeProcess(host->child.process, &code);
     EnterCriticalSection(&host->lock);
-    if (!host->ended) host->exitCode = (int)code;
+    if (exited) host->exitCode = (int)code;
     host->ended = 1;
     WakeAllConditionVariable(&host->changed);
     LeaveCriticalSection(&host->lock);
@@ -230,9 +239,7 @@ static DWORD WINAPI ReadReports(void *parameter) {
     HeapFree(GetProcessHeap(), 0, out.data);
     HeapFree(GetProcessHeap(), 0, errors.data);
 
-    DWORD code = 0;
-    GetExitCodeProcess(host->child.process, &code);
-    MarkEnded(host, code);
+    MarkEnded(host);
     LetGoOfHost(host);
     return 0;
 }
@@ -255,7 +262,7 @@ int LmrTestHostSetHostPath(LmrTestHost *host, const char *path) {
     if (!host) return LMR_TH_INVALID_ARGUMENT;
     if (!path || host->started) return Fail(host, LMR_TH_INVALID_ARGUMENT, "the host path is set before the start");
     char *copy = CopyText(path);
-    if (!copy) return Fail(host, LMR_TH_INVALID_ARGUMENT, "out of memory");
+    if (!copy) return Fail(host, LMR_TH_OUT_OF_MEMORY, "out of memory for the host path");
     HeapFree(GetProcessHeap(), 0, host->hostPath);
     host->hostPath = copy;
     return LMR_TH_OK;
@@ -269,7 +276,7 @@ int LmrTestHostAddScriptLine(LmrTestHost *host, const char *line) {
     char *copy = CopyText(line);
     if (!copy || !Grow((void **)&host->lines, &host->lineRoom, host->lineCount + 1, sizeof *host->lines)) {
         HeapFree(GetProcessHeap(), 0, copy);
-        return Fail(host, LMR_TH_INVALID_ARGUMENT, "out of memory");
+        return Fail(host, LMR_TH_OUT_OF_MEMORY, "out of memory for a start script line");
     }
     host->lines[host->lineCount++] = copy;
     return LMR_TH_OK;
@@ -310,11 +317,7 @@ static int StartFailure(LmrTestHost *host, int exitCode) {
  * object stays allocated, until it lets go of them. */
 static void JoinReader(LmrTestHost *host) {
     InterlockedExchange(&host->stopReading, WaitForSingleObject(host->reader, ReaderEndMs) != WAIT_OBJECT_0);
-    if (host->stopReading) {
-        DWORD code = STILL_ACTIVE;
-        GetExitCodeProcess(host->child.process, &code);
-        MarkEnded(host, code);
-    }
+    if (host->stopReading) MarkEnded(host);
     EnterCriticalSection(&host->lock);
     InputWriter *writer = host->writer;
     host->writer = NULL;
@@ -330,10 +333,15 @@ static void JoinReader(LmrTestHost *host) {
     host->joined = 1;
 }
 
+/* Ends a host that a wait gave up on. One that ended by itself since that
+ * wait, before the termination reached it, keeps its own exit code and was
+ * not forced; one that lingers after the termination was. */
 static void TerminateHost(LmrTestHost *host) {
-    TerminateProcess(host->child.process, 255);
-    WaitForSingleObject(host->child.process, TerminateEndMs);
-    host->forced = 1;
+    TerminateProcess(host->child.process, TerminatedExitCode);
+    DWORD code = TerminatedExitCode;
+    if (WaitForSingleObject(host->child.process, TerminateEndMs) == WAIT_OBJECT_0)
+        GetExitCodeProcess(host->child.process, &code);
+    host->forced = code == TerminatedExitCode;
 }
 
 int LmrTestHostStart(LmrTestHost *host, unsigned int timeoutMs) {
@@ -344,8 +352,8 @@ int LmrTestHostStart(LmrTestHost *host, unsigned int timeoutMs) {
     char why[MessageRoom];
     if (!FindHostProgram(host->hostPath, path, MAX_PATH + 1, why, sizeof why))
         return Fail(host, LMR_TH_HOST_NOT_FOUND, "%s", why);
-    if (!LaunchHost(path, host->lines, host->lineCount, InputPipeRoom, &host->child, why, sizeof why))
-        return Fail(host, LMR_TH_CANNOT_START, "%s", why);
+    int launched = LaunchHost(path, host->lines, host->lineCount, InputPipeRoom, &host->child, why, sizeof why);
+    if (launched != LMR_TH_OK) return Fail(host, launched, "%s", why);
     host->started = 1;
     host->writer = StartInputWriter(host->child.stdinWrite);
     if (host->writer) host->child.stdinWrite = NULL; /* the writer's now */
@@ -354,7 +362,7 @@ int LmrTestHostStart(LmrTestHost *host, unsigned int timeoutMs) {
     if (!host->reader) {
         DWORD error = GetLastError();
         InterlockedDecrement(&host->holders);
-        TerminateProcess(host->child.process, 255);
+        TerminateProcess(host->child.process, TerminatedExitCode);
         EndInputWriter(host->writer, WriterEndMs);
         host->writer = NULL;
         CloseHostChild(&host->child);
@@ -391,7 +399,8 @@ static int Running(LmrTestHost *host) { return host->started && !host->ended; }
 
 /* Queues one line for the host's input; its answer will be answer number
  * the result (from 1), as the host answers its lines in turn. 0 when it
- * cannot be queued. Called with `lock` held. */
+ * cannot be queued: while the host runs the writer is there and not
+ * ending, so that is memory running short. Called with `lock` held. */
 static unsigned int QueueLine(LmrTestHost *host, const char *line) {
     return host->writer ? QueueInputLine(host->writer, line) : 0;
 }
@@ -409,7 +418,7 @@ int LmrTestHostSend(LmrTestHost *host, const char *line, unsigned int timeoutMs)
     unsigned int ordinal = QueueLine(host, line);
     if (!ordinal) {
         LeaveCriticalSection(&host->lock);
-        return Fail(host, LMR_TH_HOST_ENDED, "cannot queue '%s' for the host's input", line);
+        return Fail(host, LMR_TH_OUT_OF_MEMORY, "out of memory: cannot queue '%s' for the host's input", line);
     }
     int result;
     while (host->answerCount < ordinal && !host->ended && WaitForChange(host, deadline)) {

@@ -33,8 +33,9 @@ int FindHostProgram(const char *given, wchar_t *path, size_t room, char *message
 
 /* Starts `path --json -e LINE...` in a job that ends it when this process
  * ends, with its standard handles as pipes to us (the input pipe overlapped
- * on our side, with `inputRoom` bytes) and no other handle inherited. False with a message when the
- * process could not be created. */
+ * on our side, with `inputRoom` bytes) and no other handle inherited.
+ * LMR_TH_OK, or LMR_TH_CANNOT_START (LMR_TH_OUT_OF_MEMORY when memory ran
+ * short) with a message when the process could not be created. */
 int LaunchHost(const wchar_t *path, char *const *lines, unsigned int lineCount, unsigned int inputRoom,
                HostChild *child, char *message, size_t messageRoom);
 /* The pipe of the host's input: `ours` the overlapped write end that the
@@ -63,7 +64,8 @@ void EndInputWriter(InputWriter *writer, unsigned int waitMs);
 LmrReport *ParseReportLine(const char *line, size_t length, unsigned int index);
 void FreeReport(LmrReport *report);
 
-/* UTF-8 to a new UTF-16 string (HeapFree it), null on failure. */
+/* UTF-8 to a new UTF-16 string (HeapFree it), null on failure with the
+ * last error set. */
 wchar_t *WideFromUtf8(const char *text);
 
 #endif

@@ -48,18 +48,20 @@ func TestLibraryAttributes(t *testing.T) {
 	if v, err := LibraryAttribute(AttrFixed); v != 5 || err != nil {
 		t.Errorf("fixed attribute %d, %v", v, err)
 	}
-	_, err := LibraryAttribute(4)
-	wantCode(t, err, "GetLMDllAttributeInt", ErrInvalidArgument)
 
-	// Setting the read-only one reports only through the last error, and
-	// the no-op command leaves that alone.
-	if Stop(0) == nil { // ErrHostNotFound, so the code changes below
+	// Refused ids never reach the DLL, whose refusal would store the
+	// binding's mark: the last error stays the absent host's, and the no-op
+	// command leaves it alone too.
+	if Stop(0) == nil {
 		t.Fatal("a host is running; this test needs none")
 	}
-	SetAttribute(AttrFixed, 9)
+	_, err := LibraryAttribute(4)
+	wantCode(t, err, "GetLMDllAttributeInt", ErrInvalidArgument)
+	wantCode(t, SetAttribute(AttrFixed, 9), "SetLMDllAttributeInt", ErrInvalidArgument)
+	wantCode(t, SetAttribute(4, 9), "SetLMDllAttributeInt", ErrInvalidArgument)
 	Command(3, 4)
-	if c := LastError(); c != ErrInvalidArgument {
-		t.Errorf("last error %v after setting the fixed attribute", c)
+	if c := LastError(); c != ErrHostNotFound {
+		t.Errorf("last error %v after the refused attribute calls", c)
 	}
 	if v, _ := LibraryAttribute(AttrFixed); v != 5 {
 		t.Errorf("fixed attribute changed to %d", v)

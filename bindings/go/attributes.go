@@ -11,22 +11,34 @@ const (
 	AttrLockTimeout  Attribute = 1001 // ms the DLL waits for the transaction lock, low 16 bits kept, default 2500
 )
 
+// The DLL stores ErrInvalidArgument, the mark of lasterror.go, for an id it
+// refuses, outside any mark: that would erase the failure of a call running
+// meanwhile. So a refused id never reaches the DLL.
+func settable(id Attribute) bool {
+	return id == AttrPauseUnit || id == AttrReplyTimeout || id == AttrLockTimeout
+}
+
+func readable(id Attribute) bool { return id == AttrFixed || settable(id) }
+
 // SetAttribute changes a library attribute (SetLMDllAttributeInt). The DLL
 // clamps or cuts the value as each attribute says. An id that cannot be set
-// (AttrFixed or an unknown one) changes nothing and sets the last error to
-// ErrInvalidArgument, which the DLL does not otherwise report.
-func SetAttribute(id Attribute, value int32) {
+// (AttrFixed or an unknown one) is ErrInvalidArgument, refused before the
+// call: the DLL is not called and its last error stays as it was.
+func SetAttribute(id Attribute, value int32) error {
+	if !settable(id) {
+		return &Error{Func: "SetLMDllAttributeInt", Code: ErrInvalidArgument}
+	}
 	call(procSetLMDllAttributeInt, uintptr(id), uintptr(value))
+	return nil
 }
 
 // LibraryAttribute returns a library attribute (GetLMDllAttributeInt); an
-// unknown id is ErrInvalidArgument.
+// unknown id is ErrInvalidArgument, refused as by SetAttribute.
 func LibraryAttribute(id Attribute) (int32, error) {
-	v := call(procGetLMDllAttributeInt, uintptr(id))
-	if v == -1 { // no defined attribute can hold -1
-		return v, &Error{Func: "GetLMDllAttributeInt", Code: ErrInvalidArgument}
+	if !readable(id) {
+		return -1, &Error{Func: "GetLMDllAttributeInt", Code: ErrInvalidArgument}
 	}
-	return v, nil
+	return call(procGetLMDllAttributeInt, uintptr(id)), nil
 }
 
 // Command calls LumeralCommand, which accepts two values and does nothing.

@@ -4,6 +4,7 @@ import (
 	"errors"
 	"fmt"
 	"os"
+	"path/filepath"
 	"runtime"
 	"sync"
 	"sync/atomic"
@@ -12,16 +13,22 @@ import (
 )
 
 // DLLEnv names the environment variable that gives the DLL's path. It is
-// read once, when the program starts.
+// read once, when the program starts; a relative path is taken from the
+// current folder then, as whoever set it meant, not looked for in the
+// folders a bare name is.
 const DLLEnv = "LMRMANIP_DLL"
 
 var dllName = dllPath()
 
 func dllPath() string {
-	if path := os.Getenv(DLLEnv); path != "" {
-		return path
+	path := os.Getenv(DLLEnv)
+	if path == "" {
+		return "LMRManip.dll"
 	}
-	return "LMRManip.dll"
+	if absolute, err := filepath.Abs(path); err == nil {
+		return absolute
+	}
+	return path
 }
 
 // The folders a bare DLL name is looked for in: the program's own folder,
@@ -41,7 +48,8 @@ var (
 	procLoadLibraryExW = kernel32.NewProc("LoadLibraryExW")
 )
 
-// loadLibrary loads the DLL at path, or a bare name from dllSearchFolders.
+// loadLibrary loads the DLL at an absolute path, or a bare name from
+// dllSearchFolders.
 func loadLibrary(path string) (syscall.Handle, error) {
 	name, err := syscall.UTF16PtrFromString(path)
 	if err != nil {

@@ -3,7 +3,8 @@
 // Each function calls one export of the DLL, loaded at run time: no cgo, and
 // the same code for GOARCH=386, amd64 and arm64 (the DLL must have the
 // program's width). The DLL is taken from the path in the LMRMANIP_DLL
-// environment variable when it is set, otherwise "LMRManip.dll" is looked
+// environment variable when it is set (a relative one from the current
+// folder at start), otherwise "LMRManip.dll" is looked
 // for in the program's own folder, in the folders the program added with
 // AddDllDirectory, and in System32; never in the current folder or on PATH,
 // where anyone who can leave a file could plant a DLL of that name
@@ -28,10 +29,13 @@
 // goroutine's call runs would cover that call's failure, so the binding marks
 // only when none of its calls is running: calls that overlap share one mark,
 // and none waits for another. A failure is therefore never returned as an
-// answer. While calls fail at the same moment in several goroutines, an
-// error may carry another call's code, and a result that equals the failure
-// value (a host answer of -1, a stop that went out) may be reported with
-// another call's failure. Code in the same process that reads
-// GetLumeralLastError directly sees the mark; a SetAttribute with an id that
-// cannot be set stores the same code, and should not run beside other calls.
+// answer. But overlaps chain: while goroutines keep calling with no moment
+// when none of the package's calls runs, one mark serves them all, so after
+// any of them fails, an error may carry the code of another call, even one
+// that ended before this call began, and a result that equals the failure
+// value (a host answer of -1, IsSpeaking's 0, a stop that went out) is
+// reported as that failure, until such a moment comes. Code in the same
+// process that reads GetLumeralLastError directly sees the mark. An
+// attribute id that the DLL would refuse is refused by the binding without
+// calling it, since the DLL's own refusal stores the mark's code.
 package lmrmanip

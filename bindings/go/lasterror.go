@@ -11,11 +11,18 @@ import "sync"
 // A mark made while another goroutine's call runs would cover that call's
 // failure, so a mark is made only when no call of this package is between
 // its start and its reading of the code: calls that overlap share one mark,
-// and none of them ever waits for another. A code read after the call is
-// then always a failure, this call's or an overlapping one's. So a failure
-// is never taken for an answer; at worst, while another goroutine's call
-// fails at the same time, a result equal to the failure value (a host
-// answer of -1) is reported with that call's code.
+// and none of them ever waits for another. A code read after the call was
+// then stored since the mark by a failure of this call or of another call
+// of the same run of overlapping calls. Overlaps chain: while goroutines
+// keep calling with no moment when none is under the mark, the run and the
+// mark's age have no bound, and the code can be that of a call that ended
+// before this one began. So a failure is never taken for an answer, but
+// once a call of the run has failed, an answer equal to the failure value
+// (a host answer of -1, IsSpeaking's 0, any Stop) is reported as a failure
+// with that code until the run ends, and an error may carry another call's
+// code. Every call of the package that makes the DLL store a code is under
+// the mark: arguments the DLL would answer with the mark's code are refused
+// before the call (attributes.go, letters.go).
 const markCode = ErrInvalidArgument
 
 var (

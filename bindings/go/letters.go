@@ -21,13 +21,18 @@ var (
 // SpeakLetter hands the host one UTF-16 code unit to speak
 // (LumeralSpeechUnicodeLetter), without waiting for it; all 32 bits of ch and
 // value reach the host. ErrUnreported when the host's window did not take it.
+// The letter is posted and the host never says it has read it: the DLL makes
+// the next request wait up to 200 ms for the host's window to take it, and a
+// host busy for longer loses it although SpeakLetter returned nil. A letter
+// has no synchronous form.
 func SpeakLetter(ch rune, value int32) error {
 	return checkedCall("LumeralSpeechUnicodeLetter", procLumeralSpeechUnicodeLetter, uintptr(ch), uintptr(value))
 }
 
 // SpeakLetterANSI is SpeakLetter for the first character (one or two bytes)
 // of text, in the calling thread's ANSI code page
-// (LumeralSpeechAnsiLetter). An empty text is ErrInvalidArgument.
+// (LumeralSpeechAnsiLetter). An empty text is ErrInvalidArgument. Posted
+// the same way as SpeakLetter.
 func SpeakLetterANSI(text []byte, value int32) error {
 	const function = "LumeralSpeechAnsiLetter"
 	if len(text) == 0 { // the DLL's own code for it could not be told from no code

@@ -40,7 +40,8 @@ func TestLoadErrors(t *testing.T) {
 		{"this width", filepath.Join(dir, "LMRManip.dll"), []string{"LOAD: ok"}},
 		{"missing", filepath.Join(dir, "NoSuch.dll"), []string{hint, "errno=126"}},
 		// A module that loads but is not the library.
-		{"no export", "kernel32.dll", []string{"has no export GetLumeralLastError", "errno=127"}},
+		{"no export", filepath.Join(os.Getenv("SystemRoot"), "System32", "kernel32.dll"),
+			[]string{"has no export GetLumeralLastError", "errno=127"}},
 	}
 	if other := os.Getenv("LMR_OTHER_BIN"); other != "" {
 		// Windows' "not a valid application" for a DLL of the other width.
@@ -112,5 +113,34 @@ func TestPlantedDLLIsNotLoaded(t *testing.T) {
 	}
 	if _, err := os.Stat(marker); err != nil {
 		t.Errorf("the planted DLL loaded by its path left no marker: %v", err)
+	}
+}
+
+// A relative LMRMANIP_DLL is taken from the current folder, as whoever set
+// it meant, and an error names the file it resolved to.
+func TestRelativeDLLPathIsTakenFromTheCurrentFolder(t *testing.T) {
+	library, err := os.ReadFile(filepath.Join(binDir(t), "LMRManip.dll"))
+	if err != nil {
+		t.Fatal(err)
+	}
+	dir := t.TempDir()
+	for _, name := range []string{"LMRManip.dll", filepath.Join("sub", "LMRManip.dll")} {
+		if err := os.MkdirAll(filepath.Dir(filepath.Join(dir, name)), 0o755); err != nil {
+			t.Fatal(err)
+		}
+		if err := os.WriteFile(filepath.Join(dir, name), library, 0o644); err != nil {
+			t.Fatal(err)
+		}
+	}
+	cases := []struct{ dll, want string }{
+		{"LMRManip.dll", "LOAD: ok"},
+		{`sub\LMRManip.dll`, "LOAD: ok"},
+		{`.\sub\LMRManip.dll`, "LOAD: ok"},
+		{`sub\NoSuch.dll`, "cannot load " + filepath.Join(dir, "sub", "NoSuch.dll") + ":"},
+	}
+	for _, c := range cases {
+		if line := loadInChild(t, dir, c.dll); !strings.Contains(line, c.want) {
+			t.Errorf("%s=%s in %s: the child said %q, want %q in it", DLLEnv, c.dll, dir, line, c.want)
+		}
 	}
 }

@@ -19,6 +19,12 @@ import (
 // client. A nil error from a synchronous request says that a reply came in
 // time, not that the host took this request; ErrUnreported can come for a
 // request it did take.
+//
+// Without FlagSync the request is posted and the host never says it has
+// read it. The DLL makes the next request, of any kind, wait up to 200 ms
+// for the host's window to take it; a host busy for longer loses it,
+// although Speak returned nil. FlagSync (or SpeakAndWait) is the way to be
+// sure that the host took the text.
 func Speak(s Speech) error {
 	r, err := s.request()
 	if err != nil {
@@ -31,7 +37,8 @@ func Speak(s Speech) error {
 // FlagSimple and clears FlagNotify, so flags may ask for FlagSync and
 // FlagInsertPauses. A text holding a NUL is syscall.EINVAL. With FlagSync it
 // waits for an acknowledgement as Speak does, and another client's reply can
-// be taken for it.
+// be taken for it. Without FlagSync the request is posted, and a host busy
+// for more than 200 ms can lose it to the next request, as Speak says.
 func SpeakSimple(text string, param1 int32, flags Flag, param3 int32) error {
 	p, err := syscall.UTF16PtrFromString(text)
 	if err != nil {
@@ -42,7 +49,8 @@ func SpeakSimple(text string, param1 int32, flags Flag, param3 int32) error {
 }
 
 // SpeakSimpleANSI is SpeakSimple for text in the calling thread's ANSI code
-// page (LumeralSimpleSpeechA); the text ends at its first NUL.
+// page (LumeralSimpleSpeechA); the text ends at its first NUL. It is posted
+// the same way unless flags has FlagSync.
 func SpeakSimpleANSI(text []byte, param1 int32, flags Flag, param3 int32) error {
 	return checkedCall("LumeralSimpleSpeechA", procLumeralSimpleSpeechA,
 		uintptr(unsafe.Pointer(ansiString(text))), uintptr(param1), uintptr(flags), uintptr(param3))
@@ -84,8 +92,9 @@ func SpeakAndWait(s Speech) error {
 // Stop tells the host to stop speaking, passing param unchanged
 // (StopLumeralSpeech). ErrHostNotFound: nothing was sent. ErrBusy: the stop
 // was sent, while another transaction held the host. The DLL returns nothing
-// from it, so while a call of another goroutine fails at the same moment,
-// that call's code can come back here.
+// from it, so while calls of other goroutines keep overlapping it, another
+// call's code can come back here, even that of a call that ended before this
+// one began (see lasterror.go).
 func Stop(param int32) error {
 	if _, c := markedCall(procStopLumeralSpeech, uintptr(param)); c != ErrUnreported {
 		return &Error{Func: "StopLumeralSpeech", Code: c}

@@ -83,7 +83,7 @@ export interface ShortcutKey {
     key: number;
 }
 
-/** Where the DLL is loaded from: LMRMANIP_DLL, or win32-ia32/, win32-x64/ or win32-arm64/ in the package. */
+/** Where the DLL is loaded from: LMRMANIP_DLL (a relative one from the current folder), or win32-ia32/, win32-x64/ or win32-arm64/ in the package. */
 export declare function libraryPath(): string;
 /**
  * The 22 exports as koffi functions, with the C signatures (loads the DLL).
@@ -109,6 +109,14 @@ export declare function voiceStopped(): { answer: number; second: number };
 export declare function getStatus(id: number, value?: number): number;
 export declare function setStatus(id: number, first: number, second?: number): number;
 
+/**
+ * Places a speech request. Without `SpeechFlag.Sync` in `options.flags` it
+ * is posted, and the host never says it has read it: the library makes the
+ * next request, of any kind, wait up to 200 ms for the host's window to take
+ * it, and a host busy for longer loses it although this call returned. A
+ * synchronous request (`speakSync`, or `SpeechFlag.Sync`) is the way to be
+ * sure that the host took the text.
+ */
 export declare function speak(text: string | AnsiBytes, options?: SpeechOptions): void;
 /**
  * Speaks `text` synchronously. Rejects when the request fails, or with
@@ -126,14 +134,23 @@ export declare function speak(text: string | AnsiBytes, options?: SpeechOptions)
  * that this text was spoken to the end.
  */
 export declare function speakSync(text: string | AnsiBytes, options?: SpeechOptions): Promise<void>;
+/** As `speak`, through the one-call form: posted unless `flags` has `SpeechFlag.Sync`. */
 export declare function speakSimple(text: string, param1?: number, flags?: number, param3?: number): void;
+/** As `speakSimple` for ANSI bytes in the calling thread's code page. */
 export declare function speakSimpleAnsi(text: AnsiBytes, param1?: number, flags?: number, param3?: number): void;
 export declare function stop(stopParam?: number): void;
 /** The host's answer; 0 also when its window did not answer in time. */
 export declare function speakingNow(): number;
 export declare function hasSyncSpeechDone(): boolean;
 
+/**
+ * Hands the host one character to speak, posted: the host never says it has
+ * read it. The library makes the next request wait up to 200 ms for the
+ * host's window to take it, and a host busy for longer loses it although
+ * this call returned. A letter has no synchronous form.
+ */
 export declare function speakLetter(character: string | number, value?: number): void;
+/** As `speakLetter` for the first character of ANSI bytes; posted the same way. */
 export declare function speakAnsiLetter(letter: AnsiBytes, value?: number): void;
 export declare function letterReading(character: string | number, value?: number, room?: number): string;
 export declare function ansiLetterReading(letter: AnsiBytes, value?: number, room?: number): Buffer;

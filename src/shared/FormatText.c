@@ -38,18 +38,32 @@ static void PutNumber(Output *o, unsigned long value, const char *digitSet, unsi
     while (n) Put(o, digits[--n]);
 }
 
-/* One conversion after its '%': the width, an 'l', then the letter. Returns
- * where the format goes on. */
+/* Writes the rest of the format as it stands. */
+static const char *PutVerbatim(Output *o, const char *format) {
+    while (*format) Put(o, *format++);
+    return format;
+}
+
+/* One conversion after its '%': a zero-padded width for a number, an 'l',
+ * then the letter. Returns where the format goes on: at its end after a
+ * conversion it does not know, which is written from its '%' on with all
+ * that follows, since reading its argument as any other type would throw
+ * every later argument out. */
 static const char *PutConversion(Output *o, const char *spec, va_list *args) {
-    const char *start = spec;
+    const char *start = spec - 1;
+    int hasWidth = *spec == '0';
     unsigned int width = 0;
     while (*spec >= '0' && *spec <= '9') width = width * 10 + (unsigned int)(*spec++ - '0');
+    if (!hasWidth && spec != start + 1) return PutVerbatim(o, start); /* printf would pad with blanks */
     int isLong = *spec == 'l';
     if (isLong) ++spec;
     switch (*spec) {
-    case 's': PutText(o, va_arg(*args, const char *)); break;
+    case 's':
+        if (hasWidth || isLong) return PutVerbatim(o, start);
+        PutText(o, va_arg(*args, const char *));
+        break;
     case 'd': {
-        int value = va_arg(*args, int);
+        long value = isLong ? va_arg(*args, long) : va_arg(*args, int);
         PutNumber(o, value < 0 ? 0ul - (unsigned long)value : (unsigned long)value, UpperDigits, 10, width,
                   value < 0);
         break;
@@ -61,13 +75,11 @@ static const char *PutConversion(Output *o, const char *spec, va_list *args) {
         PutNumber(o, value, *spec == 'x' ? LowerDigits : UpperDigits, *spec == 'u' ? 10 : 16, width, 0);
         break;
     }
-    case '%': Put(o, '%'); break;
-    default:
-        /* Not one of ours: written as it stands. */
+    case '%':
+        if (hasWidth || isLong) return PutVerbatim(o, start);
         Put(o, '%');
-        while (start < spec) Put(o, *start++);
-        if (!*spec) return spec;
-        Put(o, *spec);
+        break;
+    default: return PutVerbatim(o, start);
     }
     return spec + 1;
 }

@@ -182,6 +182,68 @@ TEST(Presence, WindowLostWhileThreadsCallIsNeverReplacedByNone) {
     }
 }
 
+namespace {
+
+// Holds the first caller of the library's window check after arming, once
+// the check has found the window alive, until released.
+struct WindowCheckTrap {
+    std::atomic<bool> armed{false};
+    HANDLE entered = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    HANDLE release = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    ~WindowCheckTrap() {
+        CloseHandle(entered);
+        CloseHandle(release);
+    }
+};
+WindowCheckTrap *g_WindowCheck;
+
+BOOL WINAPI HeldIsWindow(HWND window) {
+    BOOL alive = IsWindow(window);
+    if (alive && g_WindowCheck && g_WindowCheck->armed.exchange(false)) {
+        SetEvent(g_WindowCheck->entered);
+        WaitForSingleObject(g_WindowCheck->release, 10000);
+    }
+    return alive;
+}
+
+}  // namespace
+
+// The gap the threads above seldom hit, held open: a caller stopped between
+// its check of the cached window and its send while the window goes and
+// another call clears the cache. It sends to the window it checked, which
+// fails, never to no window, which would land in its own queue.
+TEST(Presence, ACallHeldPastItsWindowCheckSendsToTheWindowItChecked) {
+    Library lib;
+    ImportHook check(lib.module, "user32.dll", "IsWindow", (void *)HeldIsWindow);
+    ASSERT_TRUE(check.installed());
+    for (const PostingCall &kind : PostingCalls) {
+        SCOPED_TRACE(kind.name);
+        WindowCheckTrap trap;
+        g_WindowCheck = &trap;
+        HWND window = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+        ASSERT_TRUE(window);
+        std::unique_ptr<FakeHostInfo> published(new FakeHostInfo((DWORD)(UINT_PTR)window));
+        ASSERT_EQ(1, lib.IsLumeralAlive());  // the window is cached
+        trap.armed = true;
+        int stray = 0;
+        std::thread caller([&] {
+            MSG msg;
+            PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);  // this thread has a queue, as a window's thread does
+            kind.call(lib);
+            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) ++stray;
+        });
+        bool held = WaitForSingleObject(trap.entered, 10000) == WAIT_OBJECT_0;
+        EXPECT_TRUE(held) << "the call never checked the window";
+        DestroyWindow(window);
+        published.reset();
+        EXPECT_EQ(0, lib.IsLumeralAlive()) << "the window gone, the cache is cleared";
+        SetEvent(trap.release);
+        caller.join();
+        EXPECT_EQ(0, stray) << "the call's message went to no window, into the calling thread's own queue";
+        g_WindowCheck = nullptr;
+    }
+}
+
 TEST(Presence, ReadinessNeedsTheEventAndTheWindow) {
     Library lib;
     HostProcess host({"ready off"});

@@ -89,6 +89,32 @@ TEST(CommandLineClient, ExitCodesTellFailuresApart) {
     for (const ExitCase &c : cases) ExpectExit(c);
 }
 
+// CHAR of letter and reading: a number, or the one character itself.
+TEST(CommandLineClient, LetterIsANumberOrTheCharacterItself) {
+    const struct {
+        const char *arguments;
+        const char *event;
+        int character;
+    } cases[] = {
+        {"reading A", "reading", 65},
+        {"reading 65", "reading", 65},
+        {"reading 0x42", "reading", 66},
+        {"reading \xC3\xA9", "reading", 0xE9},
+        {"letter Z 3", "letter", 90},
+        {"letter 7", "letter", 7},
+    };
+    HostProcess host;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.arguments);
+        ToolRun run = Client(c.arguments);
+        EXPECT_EQ(0, run.exitCode) << run.out << run.err;
+        std::string report = host.Next(c.event);
+        EXPECT_TRUE(Contains(report, "\"character\":" + std::to_string(c.character) + ",")) << report;
+    }
+    ExpectExit({"reading AB", 64, "CHAR is neither a number nor one UTF-16 unit: 'AB'"});
+    ExpectExit({"letter \xF0\x9D\x84\x9E", 64, "CHAR is neither a number nor one UTF-16 unit"});
+}
+
 TEST(CommandLineClient, UnicodeTextReachesTheHostWhole) {
     // U+011A is the bytes 1A 01 in UTF-16: a text-mode read would stop there.
     const std::string text = u8"Grüße – 日本語 Ě 𝄞";

@@ -50,6 +50,10 @@ TEST(HostCommandLine, SplitsAsTheSystemDoes) {
         L"prog a\"b c\"d",
         L"prog \"unterminated arg",
         L"prog trailing\\",
+        L"lmrhost --script C:\\scripts\\ --json",
+        L"prog a\\\\ b\\\\\\\t c",
+        L"prog \"a\\ b\\\\\" c\\ ",
+        L"prog \\ \\\\ \\",
         L"prog \xE9\x20AC \"-e speak \xE9\"",
         L"\"prog name\" x",
     };

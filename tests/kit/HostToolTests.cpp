@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ScriptInput.h"
 #include "ToolRun.h"
 #include "support/HostProcess.h"
 #include "support/Library.h"
@@ -36,6 +37,7 @@ TEST(StandInHost, StartsOnlyFromAWholeValidScript) {
         {"-e \"reply attribute 7 words=42\" -e \"reply attribute 8 bogus\"", 2, "-e #2: unknown option 'bogus'"},
         {"--script \"" + script + "\"", 2, script + ":3: bad number 'soon'"},
         {"--script \"" + script + ".missing\"", 2, "cannot open script"},
+        {"--script C:\\nowhere\\ --json", 2, "cannot open script 'C:\\nowhere\\'"},
     };
     for (const StartCase &c : cases) {
         SCOPED_TRACE(c.arguments);
@@ -68,6 +70,44 @@ TEST(StandInHost, ALineWithAnErrorChangesNothing) {
     EXPECT_EQ(0, lib.LumeralSimpleSpeechW(L"not acknowledged", 0, SpeechFlagSync, 0));
 }
 
+// Lines of every length, written in one go: each gets one answer in turn,
+// one longer than the host takes a short error rather than its own echo,
+// and a line of megabytes is answered as soon as it has been read.
+TEST(StandInHost, AnswersEveryInputLineOnceWhateverItsLength) {
+    HostProcess host;
+    const std::string longest(MaxInputLineBytes, '#');  // a comment line
+    const struct Case {
+        std::string line;
+        bool applied;
+    } cases[] = {
+        {longest, true},
+        {longest + "\r", true},  // a CR LF line end is not the line's
+        {longest + "#", false},
+        {"speaking 1", true},
+        {std::string(8 << 20, 'x'), false},
+        {"no such directive", false},
+        {std::string(MaxInputLineBytes + 1, '#') + "\r", false},
+        {"speaking 0", true},
+    };
+    std::string input;
+    for (const Case &c : cases) input += c.line + "\n";
+    ASSERT_TRUE(host.Write(input));
+    for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+        const Case &c = cases[i];
+        SCOPED_TRACE(testing::Message() << "line " << i + 1 << " of " << c.line.size() << " bytes");
+        std::string answer = host.NextAnswer();
+        ASSERT_TRUE(IsEvent(answer, c.applied ? "applied" : "error")) << answer.substr(0, 200);
+        if (c.applied) {
+            std::string line = c.line.back() == '\r' ? c.line.substr(0, c.line.size() - 1) : c.line;
+            EXPECT_TRUE(Contains(answer, "\"" + line + "\"")) << answer.substr(0, 200);
+        } else {
+            EXPECT_TRUE(Contains(answer, "stdin:" + std::to_string(i + 1) + ": ")) << answer.substr(0, 200);
+            EXPECT_LT(answer.size(), 200u) << answer.substr(0, 200);
+        }
+    }
+    EXPECT_EQ("", host.NextAnswer(200)) << "one answer a line";
+}
+
 TEST(StandInHost, JsonReportShowsEveryFieldOfARequest) {
     HostProcess host;
     Library lib;
@@ -77,8 +117,8 @@ TEST(StandInHost, JsonReportShowsEveryFieldOfARequest) {
     speech.SpeechParam2 = 22;
     speech.SpeechParam3 = 33;
     speech.Flags = 0x40;
-    speech.Text = L"abc";
-    speech.Length = 3;
+    speech.Text = L"a\x01\x1F\"\\c";  // control characters as \u escapes in hex
+    speech.Length = 6;
     wchar_t reading[8];
     const struct Case {
         const char *event;
@@ -87,7 +127,7 @@ TEST(StandInHost, JsonReportShowsEveryFieldOfARequest) {
     } cases[] = {
         {"speech", [](Library &l, const SpeechRequest &r, wchar_t *) { return l.LumeralSpeech(&r); },
          {{"command", 7500}, {"status", 0}, {"resultLength", 0}, {"auxWord1", 0}, {"auxWord2", 0},
-          {"character", 0}, {"flags", 0x40}, {"param1", 11}, {"param2", 22}, {"param3", 33}, {"length", 3}}},
+          {"character", 0}, {"flags", 0x40}, {"param1", 11}, {"param2", 22}, {"param3", 33}, {"length", 6}}},
         {"letter",
          [](Library &l, const SpeechRequest &, wchar_t *) { return l.LumeralSpeechUnicodeLetter(65, 9); },
          {{"command", 7510}, {"requestStatus", 0}, {"resultLength", 0}, {"auxWord1", 0}, {"auxWord2", 0},
@@ -118,6 +158,9 @@ TEST(StandInHost, JsonReportShowsEveryFieldOfARequest) {
         EXPECT_EQ(JsonNumber(report, "requestId"), JsonNumber(report, "lparam"));
         EXPECT_EQ(1, JsonNumber(report, "current"));
         for (const auto &field : c.fields) EXPECT_EQ(field.second, JsonNumber(report, field.first)) << field.first;
+        if (c.event == std::string("speech")) {
+            EXPECT_TRUE(Contains(report, "\"text\":\"a\\u0001\\u001f\\\"\\\\c\"")) << report;
+        }
     }
 }
 

@@ -28,6 +28,16 @@ HERE=$(cd "$(dirname "$0")" && pwd)
 fail() { echo "FAIL: $*" >&2; exit 1; }
 sorted() { LC_ALL=C sort; }
 files_below() { (cd "$1" && find . -type f | sed 's|^\./||' | sorted); }
+# The files that the archive takes from the commit, each as its name in the
+# archive and in the sources, a tab between:
+# docs/ (but the page on building the library) and examples/ as they are,
+# kit/toolchains/ as toolchains/.
+shipped_sources() {
+    git -C "$SRC" -c core.quotePath=false ls-tree -r --name-only HEAD -- docs examples kit/toolchains |
+        grep -vx docs/building.md | sed -e 's|^kit/toolchains/\(.*\)|toolchains/\1	kit/toolchains/\1|' \
+        -e 's|^\(docs/.*\)|\1	\1|' -e 's|^\(examples/.*\)|\1	\1|'
+}
+TAB=$(printf '\t')
 
 rm -rf "$OUT"
 mkdir -p "$OUT"
@@ -75,7 +85,7 @@ fi
     echo lib/cmake/LMRManip/LMRManipConfig.cmake
     echo lib/cmake/LMRManip/LMRManipConfigVersion.cmake
     printf '%s\n' README.md LICENSE THIRD-PARTY-NOTICES.txt CHANGELOG.md BENCHMARKS.md SHA256SUMS
-    git -C "$SRC" ls-files -- docs examples
+    shipped_sources | cut -f1
     for folder in "$SRC"/bindings/*/; do
         [ -f "$folder/CMakeLists.txt" ] || continue
         echo "bindings/$(basename "$folder")/README.md"
@@ -90,8 +100,10 @@ fi
 } | sorted >"$OUT/expected"
 files_below "$U" >"$OUT/present"
 diff "$OUT/expected" "$OUT/present" >&2 || fail "the archive's files are not those expected (< expected, > present)"
-for file in $(git -C "$SRC" ls-files -- docs examples) LICENSE THIRD-PARTY-NOTICES.txt CHANGELOG.md BENCHMARKS.md \
-    $(cd "$SRC" && ls bindings/*/README.md); do
+shipped_sources | while IFS=$TAB read -r shipped source; do
+    cmp -s "$SRC/$source" "$U/$shipped" || fail "$shipped differs from the sources' $source"
+done
+for file in LICENSE THIRD-PARTY-NOTICES.txt CHANGELOG.md BENCHMARKS.md $(cd "$SRC" && ls bindings/*/README.md); do
     cmp -s "$SRC/$file" "$U/$file" || fail "$file differs from the sources'"
 done
 sh "$HERE/kit_readme.sh" "$SRC" "$U" "$VERSION"
@@ -139,13 +151,14 @@ done
 sh "$HERE/versions.sh" "$VERSION" "$SRC" "$U"
 python3 "$HERE/package_contents.py" "$U"
 python3 "$HERE/markdown_links.py" "$U"
+python3 "$HERE/page_paths.py" "$U"
 # The MinGW-w64 runtime's licences, from the Debian package of this width's
 # (the two packages' copyright files are the same).
 [ "$WIDTH" = x64 ] && runtime_package=mingw-w64-x86-64-dev || runtime_package=mingw-w64-i686-dev
 python3 "$HERE/runtime_notices.py" "$U" "/usr/share/doc/$runtime_package/copyright"
 
 # Clients of this width, from the unpacked tree alone.
-[ "$WIDTH" = x64 ] && toolchain=x86_64-w64-mingw32 || toolchain=i686-w64-mingw32
+[ "$WIDTH" = x64 ] && triple=x86_64 || triple=i686
 [ "$WIDTH" = x64 ] && width_format="coff-x86-64 " || width_format="coff-i386 "
 STRICT="-Wall -Wextra -pedantic -Werror"
 CLIENTS=$OUT/clients
@@ -157,29 +170,54 @@ mkdir -p "$CLIENTS/gcc" "$CLIENTS/cmake" "$CLIENTS/msvc"
 # shellcheck disable=SC2086
 "$CC" $STRICT -I"$U/include" "$U/examples/DynamicLoad.c" -o "$CLIENTS/gcc/dynamic_load.exe"
 
-cmake -S "$U/examples" -B "$OUT/cmake-build" -DCMAKE_TOOLCHAIN_FILE="$SRC/cmake/$toolchain.cmake" \
-    -DCMAKE_PREFIX_PATH="$U" -DCMAKE_C_FLAGS="$STRICT" >"$OUT/cmake.log" 2>&1 ||
-    { cat "$OUT/cmake.log"; fail "the examples' CMake project did not configure against the archive"; }
-grep -qx "LMRManip_DIR:PATH=$U/lib/cmake/LMRManip" "$OUT/cmake-build/CMakeCache.txt" ||
-    fail "the examples found a package other than the archive's: $(grep LMRManip_DIR "$OUT/cmake-build/CMakeCache.txt")"
-cmake --build "$OUT/cmake-build" >"$OUT/cmake.log" 2>&1 || { cat "$OUT/cmake.log"; fail "the examples did not build"; }
-cp "$OUT/cmake-build/speak_and_stop.exe" "$OUT/cmake-build/dynamic_load.exe" "$CLIENTS/cmake/"
+# The examples' CMake project with each toolchain file that the archive
+# ships for this width, as its README says: configured against the archive,
+# built, and its speech test run by ctest under Wine, the documented
+# emulator setting.
+for kind in w64-mingw32 pc-windows-msvc; do
+    [ -f "$U/toolchains/$triple-$kind.cmake" ] || fail "the archive ships no toolchains/$triple-$kind.cmake"
+done
+# Wine starts its service and desktop processes with the first program and
+# window of the prefix, which keep the standard handles they were given for
+# as long as the server runs: started here, with none that ctest waits on.
+wine "$U/$WIDTH/bin/lmrhost.exe" -e quit </dev/null >/dev/null 2>&1 || true
+for toolchain in "$U/toolchains/$triple"-*.cmake; do
+    name=$(basename "$toolchain" .cmake)
+    build=$OUT/examples-$name
+    cmake -S "$U/examples" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_PREFIX_PATH="$U" \
+        -DCMAKE_CROSSCOMPILING_EMULATOR=wine -DCMAKE_C_FLAGS="$STRICT" >"$build.log" 2>&1 ||
+        { cat "$build.log"; fail "$name: the examples did not configure against the archive"; }
+    grep -qx "LMRManip_DIR:PATH=$U/lib/cmake/LMRManip" "$build/CMakeCache.txt" ||
+        fail "$name: the examples found a package other than the archive's: $(grep LMRManip_DIR "$build/CMakeCache.txt")"
+    cmake --build "$build" >"$build.log" 2>&1 || { cat "$build.log"; fail "$name: the examples did not build"; }
+    for program in speak_and_stop.exe dynamic_load.exe file_saved/file_saved.exe file_saved/file_saved_speech_test.exe; do
+        found=$(format_of "$build/$program")
+        [ "$found" = "$width_format" ] || fail "$name: $program is ${found:-not a PE file}, not $width_format"
+    done
+    # The application with its own speech test (LMRManip::TestHost), in its
+    # folder with the host and the DLL that the build copied there: the
+    # archive's.
+    for file in lmrhost.exe LMRManip.dll; do
+        cmp -s "$build/file_saved/$file" "$U/$WIDTH/bin/$file" ||
+            fail "$name: the examples' build copied a $file other than the archive's beside its speech test"
+    done
+    (cd "$build" && ctest --output-on-failure --timeout 120) >"$build.log" 2>&1 ||
+        { cat "$build.log"; fail "$name: the examples' speech test did not pass under ctest"; }
+    grep -q "100% tests passed, 0 tests failed out of 1$" "$build.log" || { cat "$build.log"; fail "$name: ctest ran no test"; }
+    echo "ok: the examples with toolchains/$name.cmake: built, and their speech test passed under ctest"
+done
+MINGW_EXAMPLES=$OUT/examples-$triple-w64-mingw32
+cp "$MINGW_EXAMPLES/speak_and_stop.exe" "$MINGW_EXAMPLES/dynamic_load.exe" "$CLIENTS/cmake/"
+cp -R "$MINGW_EXAMPLES/file_saved" "$CLIENTS/cmake/"
 # A cross toolchain that looks for packages only below its root, where
 # CMAKE_PREFIX_PATH finds nothing: LMRManip_DIR, as the README says, finds
 # the archive's package there.
-printf 'include("%s")\nset(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)\n' "$SRC/cmake/$toolchain.cmake" >"$OUT/root-only.cmake"
+printf 'include("%s")\nset(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)\n' "$U/toolchains/$triple-w64-mingw32.cmake" >"$OUT/root-only.cmake"
 cmake -S "$U/examples" -B "$OUT/cmake-root-only" -DCMAKE_TOOLCHAIN_FILE="$OUT/root-only.cmake" \
     -DLMRManip_DIR="$U/lib/cmake/LMRManip" -DCMAKE_C_FLAGS="$STRICT" >"$OUT/cmake.log" 2>&1 ||
     { cat "$OUT/cmake.log"; fail "the examples did not configure with LMRManip_DIR under a root-only toolchain"; }
 cmake --build "$OUT/cmake-root-only" >"$OUT/cmake.log" 2>&1 ||
     { cat "$OUT/cmake.log"; fail "the examples did not build with LMRManip_DIR under a root-only toolchain"; }
-# The application with its own speech test (LMRManip::TestHost), in its
-# folder with the host and the DLL that the build copied there: the archive's.
-cp -R "$OUT/cmake-build/file_saved" "$CLIENTS/cmake/"
-for file in lmrhost.exe LMRManip.dll; do
-    cmp -s "$CLIENTS/cmake/file_saved/$file" "$U/$WIDTH/bin/$file" ||
-        fail "the examples' build copied a $file other than the archive's beside its speech test"
-done
 
 MSVC=$SRC/tests/kit/msvc
 # shellcheck disable=SC2086

@@ -19,7 +19,7 @@ for entry in $(ls "$U"); do
     grep -q "\`$entry[/\`]" "$README" || fail "does not say what $entry is"
 done
 for repository_only in 'scripts/' 'build/' 'src/' 'tests/' 'The two commands' 'test.sh' 'release.sh' \
-    'dist/' 'ctest' 'wineprefix'; do
+    'dist/' 'wineprefix'; do
     ! grep -nF -- "$repository_only" "$README" >&2 || fail "names $repository_only, which the archive lacks (above)"
 done
 echo "README.md: the archive's own, for $VERSION at $COMMIT"

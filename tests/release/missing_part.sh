@@ -38,7 +38,8 @@ if [ -f "$TREE/arm64/cmake_install.cmake" ]; then
 fi
 
 # A pair of build trees whose install copies the kit in $1 (the 32-bit tree
-# installs it all; the 64-bit one nothing), with the real trees' packages.
+# installs it all; the 64-bit one nothing), with the real trees' packages,
+# each recording the checkout's commit as a build does.
 FAKE=$OUT/trees
 fake_trees() {
     rm -rf "$FAKE"
@@ -48,7 +49,7 @@ fake_trees() {
     [ -z "$ARM64" ] || echo "# the 32-bit tree installs this one's files too" >"$FAKE/arm64/cmake_install.cmake"
     if [ -d "$TREE/packages" ]; then cp -R "$TREE/packages/." "$FAKE/packages/"; fi
     for record in source-commit x64/source-commit ${ARM64:+arm64/source-commit} packages-source-commit; do
-        git -C "$COPY" rev-parse HEAD >"$FAKE/$record"
+        cmake -DSOURCE="$COPY" -DRECORD="$FAKE/$record" -P "$COPY/cmake/RecordCommit.cmake"
     done
 }
 # With the kit less the file $1.
@@ -58,8 +59,10 @@ fake_trees_without() {
     rm "$OUT/partial/$1"
     fake_trees "$OUT/partial"
 }
+# With --allow-dirty, unless RELEASE_OPTIONS says otherwise.
 release() {
-    sh "$COPY/scripts/release.sh" --reuse "$FAKE" --out "$OUT/dist" --allow-dirty >"$OUT/release.log" 2>&1
+    # shellcheck disable=SC2086  # none or several options
+    sh "$COPY/scripts/release.sh" --reuse "$FAKE" --out "$OUT/dist" ${RELEASE_OPTIONS---allow-dirty} >"$OUT/release.log" 2>&1
 }
 # The case's name and the words the message must hold; an archive of the
 # same version from an earlier run is there before it.
@@ -110,9 +113,9 @@ for file in kit/README.md.in LICENSE THIRD-PARTY-NOTICES.txt CHANGELOG.md BENCHM
     expect_refusal "without $file" "$file"
     mv "$OUT/moved" "$COPY/$file"
 done
-for folder in docs examples; do
+for folder in docs examples kit/toolchains; do
     mv "$COPY/$folder" "$OUT/moved"
-    expect_refusal "without $folder/" "$folder/"
+    expect_refusal "without $folder/" "$(basename "$folder")/"
     mv "$OUT/moved" "$COPY/$folder"
 done
 cp "$COPY/CHANGELOG.md" "$OUT/moved"
@@ -129,6 +132,43 @@ rm -f "$FAKE/packages/lmrmanip-$VERSION.tgz"
 expect_refusal "without the node binding's package" "lmrmanip-$VERSION.tgz"
 mkdir "$COPY/bindings/unheard" && touch "$COPY/bindings/unheard/CMakeLists.txt"
 expect_refusal "with a binding of no known package" "bindings/unheard"
+rm -rf "$COPY/bindings/unheard"
+
+# Trees built while the checkout had uncommitted changes hold code of no
+# commit, even once the changes are undone: refused without --allow-dirty,
+# taken with it, and taken again once built from the clean checkout.
+echo "/* changed */" >>"$COPY/host/Main.cpp"
+fake_trees "$OUT/kit"
+git -C "$COPY" checkout -q -- host/Main.cpp
+RELEASE_OPTIONS=''
+expect_refusal "with trees built from uncommitted changes since undone" \
+    "source-commit: built from $(git -C "$COPY" rev-parse HEAD) with uncommitted changes"
+unset RELEASE_OPTIONS
+release || { cat "$OUT/release.log"; fail "--allow-dirty did not take trees built from uncommitted changes"; }
+fake_trees "$OUT/kit"
+RELEASE_OPTIONS=''
+release || { cat "$OUT/release.log"; fail "trees built again from the clean checkout were refused"; }
+unset RELEASE_OPTIONS
+echo "ok: trees built from uncommitted changes are refused until built again"
+
+# The files taken from the sources are the commit's, under their names as
+# they are: a committed page whose name is not ASCII ships, and one only
+# added to the index does not.
+printf '# Notes\n' >"$COPY/docs/Überblick-ß.md"
+git -C "$COPY" add docs/Überblick-ß.md
+git -C "$COPY" -c user.name=test -c user.email=test@localhost commit -qm "a page of a non-ASCII name"
+printf '# Staged\n' >"$COPY/docs/staged-only.md"
+git -C "$COPY" add docs/staged-only.md
+fake_trees "$OUT/kit"
+release || { cat "$OUT/release.log"; fail "no archive with a page of a non-ASCII name"; }
+python3 -c 'import sys, zipfile; print("\n".join(zipfile.ZipFile(sys.argv[1]).namelist()))' "$OUT/dist/$NAME.zip" >"$OUT/entries"
+grep -qxF "$NAME/docs/Überblick-ß.md" "$OUT/entries" || fail "the committed docs/Überblick-ß.md is not in the archive"
+! grep -qxF "$NAME/docs/staged-only.md" "$OUT/entries" || fail "docs/staged-only.md, added to the index alone, shipped"
+grep -qxF "$NAME/toolchains/x86_64-pc-windows-msvc.cmake" "$OUT/entries" ||
+    fail "the toolchain files are not in the archive's toolchains/"
+git -C "$COPY" rm -q --cached docs/staged-only.md
+rm "$COPY/docs/staged-only.md"
+echo "ok: the files from the sources are the commit's, a non-ASCII name too"
 
 # And a checkout with uncommitted changes is refused without --allow-dirty.
 echo "# changed" >>"$COPY/README.md"

@@ -114,12 +114,15 @@ std::vector<std::string> HostProcess::Lines() {
 
 bool HostProcess::Send(const std::string &line) { return IsEvent(Answer(line), "applied"); }
 
-std::string HostProcess::Answer(const std::string &line) {
-    std::string text = line + "\n";
+std::string HostProcess::Answer(const std::string &line) { return Write(line + "\n") ? NextAnswer() : ""; }
+
+bool HostProcess::Write(const std::string &input) {
     DWORD written;
-    if (!child_.stdinWrite || !WriteFile(child_.stdinWrite, text.data(), (DWORD)text.size(), &written, nullptr))
-        return "";
-    return WaitFor([](const std::string &l) { return IsEvent(l, "applied") || IsEvent(l, "error"); }, 10000);
+    return child_.stdinWrite && WriteFile(child_.stdinWrite, input.data(), (DWORD)input.size(), &written, nullptr);
+}
+
+std::string HostProcess::NextAnswer(DWORD timeoutMs) {
+    return WaitFor([](const std::string &l) { return IsEvent(l, "applied") || IsEvent(l, "error"); }, timeoutMs);
 }
 
 void HostProcess::Stop() {

@@ -34,6 +34,10 @@ public:
     bool Send(const std::string &line);
     // As Send, giving the host's answer: its "applied" or "error" report.
     std::string Answer(const std::string &line);
+    // Writes raw bytes to the host's input (lines and their ends as given).
+    bool Write(const std::string &input);
+    // The next "applied" or "error" report, or "".
+    std::string NextAnswer(DWORD timeoutMs = 10000);
     // The next report of this event (after those already taken), or "".
     std::string Next(const char *event, DWORD timeoutMs = 10000);
     // Every report so far, taken or not.

@@ -1,6 +1,7 @@
 // The end of a host while the helper's own threads are held: a reader held
 // in a read, a writer held before or in a write. The end keeps its bound,
-// and the held thread still finds what it uses when it goes on.
+// and the held thread still finds what it uses when it goes on. And the
+// stop of a host slow to quit, whose termination may come after its own end.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -167,5 +168,95 @@ TEST(TestHostEnd, TheEndCancelsTheWriteWheneverItBegins) {
         // A write still blocked fails once the pipe has no reader.
         CloseHandle(theirs);
         WaitForSingleObject(trap.returned, 5000);
+    }
+}
+
+namespace {
+
+// What the helper's TerminateProcess does to the host while armed.
+enum class Termination {
+    Real,        // not trapped
+    EndsFirst,   // the host ends by itself first, then the real call comes
+    Lingers,     // the call succeeds and the host runs on, as one slow to die
+};
+
+struct TerminateTrap {
+    std::atomic<bool> armed{false};
+    Termination how = Termination::Real;
+    void *real = (void *)GetProcAddress(GetModuleHandleA("kernel32.dll"), "TerminateProcess");
+    std::atomic<int> taken{0};
+};
+TerminateTrap *g_Terminate;
+
+BOOL WINAPI TrappedTerminateProcess(HANDLE process, UINT code) {
+    if (g_Terminate->armed.exchange(false)) {
+        ++g_Terminate->taken;
+        if (g_Terminate->how == Termination::Lingers) return TRUE;
+        WaitForSingleObject(process, 10000);
+    }
+    return ((decltype(&TerminateProcess))g_Terminate->real)(process, code);
+}
+
+}  // namespace
+
+// A host slow to quit, held by a speaking query that hangs (the quit waits
+// for the window thread), stopped with a time-out that it outlasts or not,
+// while its termination races its own end or leaves it running on: the
+// stop names what happened and the exit code is the host's own, or none
+// while it has not ended.
+TEST(TestHostEnd, AStopOfAHostSlowToQuitSaysHowItEnded) {
+    struct Case {
+        const char *name;
+        unsigned hangMs, stopMs;
+        Termination how;
+        int result;
+    };
+    const Case cases[] = {
+        {"it quits within the stop's time-out, after half a second", 1500, 10000, Termination::Real, LMR_TH_OK},
+        {"it quits by itself before the termination reaches it", 1500, 200, Termination::EndsFirst, LMR_TH_OK},
+        // Longer than the whole stop, so the host still runs when it returns.
+        {"it lingers after its termination", 5000, 200, Termination::Lingers, LMR_TH_STOP_FORCED},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TerminateTrap trap;
+        trap.how = c.how;
+        g_Terminate = &trap;
+        ImportHook hook(GetModuleHandleA(nullptr), "kernel32.dll", "TerminateProcess", (void *)TrappedTerminateProcess);
+        ASSERT_TRUE(hook.installed());
+        TestHost host = NewTestHost({"speaking 1 hang=" + std::to_string(c.hangMs)});
+        LmrTestHost *h = host.get();
+        ASSERT_EQ(LMR_TH_OK, LmrTestHostStart(h, StartTimeoutMs)) << LmrTestHostMessage(h);
+        HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE,
+                                     LmrTestHostReport(h, 0)->pid);
+        ASSERT_TRUE(process);
+        ChildProcess client;
+        ASSERT_TRUE(HoldHostWindow(h, client)) << "the speaking query did not hold the host's window";
+        trap.armed = c.how != Termination::Real;
+
+        Clock::time_point start = Clock::now();
+        EXPECT_EQ(c.result, LmrTestHostStop(h, c.stopMs)) << LmrTestHostMessage(h);
+        long long took = ElapsedMs(start);
+        EXPECT_EQ(c.how == Termination::Real ? 0 : 1, trap.taken.load()) << "the stop's termination";
+        if (c.how == Termination::Real) {
+            EXPECT_GT(took, 500);
+        }
+        if (c.how != Termination::EndsFirst) {
+            EXPECT_LT(took, (long long)c.stopMs + EndBoundMs);
+        }
+
+        if (c.result == LMR_TH_OK) {
+            EXPECT_EQ(0, LmrTestHostExitCode(h));
+        } else {
+            EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(process, 10000)) << "the host outlived its job";
+            DWORD own = 0;
+            GetExitCodeProcess(process, &own);
+            // -1 until the end is seen, then the host's own code.
+            int code = LmrTestHostExitCode(h);
+            EXPECT_TRUE(code == -1 || code == (int)own) << code;
+        }
+        CloseHandle(process);
+        WaitChild(client, 15000);
+        CloseChild(client);
     }
 }

@@ -186,6 +186,7 @@ struct StartErrorCase {
     std::string hostPath;  // "" for the default search
     std::vector<std::string> script;
     unsigned timeoutMs;
+    bool atOnce;  // known before any wait for the host
     int result;
     const char *message;  // a part of the message
 };
@@ -194,11 +195,15 @@ TEST(TestHostErrors, StartFailuresNameTheirCause) {
     char system[MAX_PATH];
     GetSystemDirectoryA(system, MAX_PATH);
     const std::vector<StartErrorCase> cases = {
-        {"no such file", BinPath("no-such-host.exe"), {}, 5000, LMR_TH_HOST_NOT_FOUND, "no-such-host.exe"},
-        {"bad start line", "", {"speaking 1", "speaking soon"}, StartTimeoutMs, LMR_TH_BAD_SCRIPT, "-e #2"},
-        {"a program that ends at once", BinPath("lmrclient.exe"), {}, 10000, LMR_TH_CANNOT_START, "exit code"},
+        {"no such file", BinPath("no-such-host.exe"), {}, 5000, true, LMR_TH_HOST_NOT_FOUND, "no-such-host.exe"},
+        // A library, not a program: no process can be made of it.
+        {"a file that is not a program", BinPath("LMRManip.dll"), {}, StartTimeoutMs, true, LMR_TH_CANNOT_START,
+         "cannot start the host (error 193)"},
+        {"bad start line", "", {"speaking 1", "speaking soon"}, StartTimeoutMs, false, LMR_TH_BAD_SCRIPT, "-e #2"},
+        {"a program that ends at once", BinPath("lmrclient.exe"), {}, 10000, false, LMR_TH_CANNOT_START,
+         "exit code"},
         // It waits on its input and reports nothing: the start gives up.
-        {"a program that never comes up", std::string(system) + "\\cmd.exe", {}, 1500, LMR_TH_CANNOT_START,
+        {"a program that never comes up", std::string(system) + "\\cmd.exe", {}, 1500, false, LMR_TH_CANNOT_START,
          "not up within 1500 ms"},
     };
     for (const StartErrorCase &c : cases) {
@@ -209,10 +214,49 @@ TEST(TestHostErrors, StartFailuresNameTheirCause) {
         }
         Clock::time_point start = Clock::now();
         EXPECT_EQ(c.result, LmrTestHostStart(host.get(), c.timeoutMs));
-        EXPECT_LT(ElapsedMs(start), (long long)c.timeoutMs + 3000);
+        EXPECT_LT(ElapsedMs(start), c.atOnce ? 3000 : (long long)c.timeoutMs + 3000);
         EXPECT_TRUE(Contains(LmrTestHostMessage(host.get()), c.message)) << LmrTestHostMessage(host.get());
         EXPECT_EQ(LMR_TH_NOT_RUNNING, LmrTestHostSend(host.get(), "speaking 1", 1000));
         EXPECT_EQ(LMR_TH_NOT_RUNNING, LmrTestHostStop(host.get(), 1000));
+    }
+}
+
+// Start script lines reach the host as given, whatever the command line
+// that carries them must escape: blanks, quotes, runs of backslashes, and
+// backslashes that end a line, where the closing quote follows them. Each
+// reading rule's TEXT (the script's \\ is one backslash) comes back in the
+// reading the host answers; the comment that ends in one backslash must not
+// take the next line into itself.
+TEST(TestHostStart, ScriptLinesReachTheHostAsGiven) {
+    struct Line {
+        const char *line;
+        unsigned character;  // 0: a comment
+        const char *reading;
+    };
+    const Line lines[] = {
+        {"reading 65 say\"it\"", 65, "say\"it\""},
+        {"reading 66 \"quoted\"", 66, "\"quoted\""},
+        {"reading\t67   a\\u0020b  length=3", 67, "a b"},
+        {"reading 68 ends\\\\", 68, "ends\\"},
+        {"reading 69 \\\\\\\\", 69, "\\\\"},
+        {"reading 70 before\\\\\"quote", 70, "before\\\"quote"},
+        {"# a folder C:\\dir\\", 0, nullptr},
+        {"reading 71 after\\\\", 71, "after\\"},
+    };
+    std::vector<std::string> script;
+    for (const Line &l : lines) script.push_back(l.line);
+    TestHost host = StartedHost(script);
+    LmrTestHost *h = host.get();
+    unsigned from = 1;
+    for (const Line &l : lines) {
+        if (!l.character) continue;
+        SCOPED_TRACE(l.line);
+        ASSERT_EQ(0, RunClient("reading " + std::to_string(l.character)));
+        const LmrReport *reading = Next(h, LMR_REPORT_READING, from);
+        ASSERT_TRUE(reading);
+        EXPECT_EQ(l.character, reading->character);
+        EXPECT_STREQ(l.reading, reading->reading);
+        from = reading->index + 1;
     }
 }
 
@@ -266,15 +310,8 @@ TEST(TestHostErrors, EachThreadReadsTheMessageOfItsOwnFailure) {
 TEST(TestHostWaits, EndAtTheirTimeOutsWhileTheHostHangs) {
     TestHost host = StartedHost({"speaking 1 hang=8000"});
     LmrTestHost *h = host.get();
-    HWND window = (HWND)(LONG_PTR)(LONG)LmrTestHostReport(h, 0)->window;
-    ChildProcess client = StartChild(BinPath("lmrclient.exe") + " --reply-timeout 10000 speaking", false);
-    // The query has reached the window once a message to it goes unanswered.
-    bool busy = false;
-    for (Clock::time_point start = Clock::now(); !busy && ElapsedMs(start) < 10000; Sleep(20)) {
-        DWORD_PTR result;
-        busy = !SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 50, &result);
-    }
-    ASSERT_TRUE(busy) << "the speaking query did not hold the host's window";
+    ChildProcess client;
+    ASSERT_TRUE(HoldHostWindow(h, client)) << "the speaking query did not hold the host's window";
 
     struct Wait {
         const char *name;

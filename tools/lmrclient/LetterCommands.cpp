@@ -42,11 +42,16 @@ LetterOptions ReadLetterOptions(const Arguments &args, bool takesRoom) {
     return options;
 }
 
+// CHAR as a number (65, 0x41), else as the one character it is ("A"): a
+// UTF-16 unit either way. Digits are a number, so the letter 7 is 55.
 int CharacterNumber(const std::string &word) {
     uint32_t character;
-    if (!ParseNumber32(word.c_str(), &character))
-        throw UsageError("CHAR is not a number: '" + word + "' (give a text with --ansi)");
-    return (int)character;
+    if (ParseNumber32(word.c_str(), &character)) return (int)character;
+    std::wstring units = WideText(word);
+    if (units.size() != 1)
+        throw UsageError("CHAR is neither a number nor one UTF-16 unit: '" + word +
+                         "' (a character beyond U+FFFF is two units: give one as a number)");
+    return (int)units[0];
 }
 
 std::string AnsiText(const std::string &utf8) { return NarrowText(WideText(utf8).c_str(), -1, CP_ACP); }

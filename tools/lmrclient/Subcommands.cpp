@@ -110,9 +110,10 @@ const std::vector<Subcommand> &AllSubcommands() {
          "the number of matches, then each with its modifier and key code",
          RunKey},
         {"letter", 1, 3, "[--ansi] CHAR [VALUE]",
-         "speak one character: CHAR is a UTF-16 unit (a number), or with\n"
-         "--ansi a text, converted to the ANSI code page, whose first\n"
-         "character is used; VALUE (default 0) is passed to the host",
+         "speak one character: CHAR is a UTF-16 unit, a number (65) or the\n"
+         "character itself (A; digits are a number), or with --ansi a text,\n"
+         "converted to the ANSI code page, whose first character is used;\n"
+         "VALUE (default 0) is passed to the host",
          RunLetter},
         {"reading", 1, 5, "[--ansi] [--room N] CHAR [VALUE]",
          "print the host's reading of one character, CHAR as for letter\n"

@@ -389,6 +389,65 @@ namespace LMRManip.Tests
                 next.Stop();
         }
 
+        // What the feeder (LMR_PIPE_FEEDER, "feed MS") writes into every pipe it inherited.
+        private const string FedLine = "speaking 4242";
+
+        // Another thread of the test starts processes that inherit what they can
+        // (Process.Start always lets them) while the helper starts and stops hosts:
+        // none of them gets an end of the host's pipes, so none feeds the host a line
+        // or writes one among its reports, and each stop ends the host while they live.
+        [Test]
+        public static void AProcessStartedMeanwhileGetsNoneOfTheHostsPipes()
+        {
+            string feeder = Environment.GetEnvironmentVariable("LMR_PIPE_FEEDER");
+            Check.True(!string.IsNullOrEmpty(feeder), "LMR_PIPE_FEEDER names the program that feeds inherited pipes");
+            var feeders = new List<Process>();
+            bool going = true;
+            var starter = new Thread(() =>
+            {
+                while (Volatile.Read(ref going))
+                {
+                    Process started = Process.Start(new ProcessStartInfo(feeder, "feed 1500") { UseShellExecute = false });
+                    lock (feeders) feeders.Add(started);
+                }
+            });
+            starter.Start();
+            int fed = 0, written = 0;
+            try
+            {
+                for (int round = 0; round < 6; round++)
+                {
+                    using (TestHost host = Started())
+                    {
+                        host.Send("speaking 1");
+                        var stop = Stopwatch.StartNew();
+                        host.Stop();
+                        Check.True(stop.ElapsedMilliseconds < 10000, "round " + round + ": the stop took " + stop.ElapsedMilliseconds + " ms");
+                        foreach (Report report in host.Reports)
+                        {
+                            if (report.Kind == ReportKind.Applied && report.Line == FedLine) fed++;
+                            if (report.Json == FedLine) written++;
+                        }
+                    }
+                }
+            }
+            finally
+            {
+                Volatile.Write(ref going, false);
+                starter.Join();
+                foreach (Process started in feeders)
+                {
+                    started.WaitForExit(10000);
+                    started.Dispose();
+                }
+            }
+            Console.WriteLine("  " + feeders.Count + " processes started meanwhile; the host applied " + fed +
+                              " fed lines and reported " + written + " written into its output");
+            Check.True(feeders.Count > 6, "processes started meanwhile: " + feeders.Count);
+            Check.Equal(0, fed, "lines fed to the host by a process started meanwhile");
+            Check.Equal(0, written, "lines written among the host's reports by a process started meanwhile");
+        }
+
         private const string FoundPrefix = "found ";
 
         // "--find-host": where TestHost finds the host, with this process's PATH and current directory.

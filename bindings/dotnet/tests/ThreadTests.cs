@@ -75,6 +75,68 @@ namespace LMRManip.Tests
             Check.True(tally.Calls > 100, what + ": too few calls to tell (" + tally.Calls + ")");
         }
 
+        // A call that needs no host, and whether it gave what it must without one.
+        private sealed class HostlessCall
+        {
+            internal string Name;
+            internal Func<bool> Run;
+        }
+
+        private static HostlessCall Hostless(string name, Func<bool> run)
+        {
+            return new HostlessCall { Name = name, Run = run };
+        }
+
+        // The attribute calls first; an attribute set out of its range is refused
+        // before the library is called.
+        private static readonly HostlessCall[] HostlessCalls =
+        {
+            Hostless("PauseUnitMs set", () => { Lumeral.PauseUnitMs = 20; return true; }),
+            Hostless("PauseUnitMs", () => Lumeral.PauseUnitMs == 20),
+            Hostless("ReplyTimeoutMs", () => Lumeral.ReplyTimeoutMs >= 0 && Lumeral.ReplyTimeoutMs <= 65535),
+            Hostless("LockTimeoutMs set out of range", () =>
+            {
+                try
+                {
+                    Lumeral.LockTimeoutMs = 65536;
+                    return false;
+                }
+                catch (ArgumentOutOfRangeException)
+                {
+                    return true;
+                }
+            }),
+            Hostless("IsAlive", () => !Lumeral.IsAlive),
+            Hostless("IsReady", () => !Lumeral.IsReady),
+            Hostless("TrySubscribe", () => !Lumeral.TrySubscribe(1, 2)),
+            Hostless("TryUnsubscribe", () => !Lumeral.TryUnsubscribe(1, 2)),
+            // Either answer is right for these: they are made for what they do to the cell.
+            Hostless("Command and HasSyncSpeechDone", () =>
+            {
+                Lumeral.Command(1, 2);
+                bool done = Lumeral.HasSyncSpeechDone;
+                return true;
+            }),
+            Hostless("GetShortcutKeys", () => Lumeral.GetShortcutKeys(700).Count == 0),
+        };
+
+        // Threads that run the calls of `calls` in turn until `done` is set; each wrong
+        // outcome is noted in `tally`.
+        private static Task[] Hostless(IList<HostlessCall>[] sets, Tally tally, ManualResetEventSlim done)
+        {
+            return sets.Select(calls => Task.Factory.StartNew(() =>
+            {
+                for (int i = 0; !done.IsSet; i++)
+                {
+                    HostlessCall call = calls[i % calls.Count];
+                    Interlocked.Increment(ref tally.Calls);
+                    if (call.Run()) continue;
+                    Interlocked.Increment(ref tally.WrongCodes);
+                    tally.Note(call.Name + " came back wrong");
+                }
+            }, TaskCreationOptions.LongRunning)).ToArray();
+        }
+
         [Test]
         public static void FailuresWithoutAHostStayFailures()
         {
@@ -87,11 +149,29 @@ namespace LMRManip.Tests
                 Of("IsVoiceStopped", () => Lumeral.IsVoiceStopped()),
                 Of("IsSpeaking", () => Lumeral.IsSpeaking()),
                 Of("Stop", () => Lumeral.Stop()),
+                Of("Speak", () => Lumeral.Speak("x")),
+                Of("SpeakAnsi", () => Lumeral.SpeakAnsi(new byte[] { (byte)'x' })),
+                Of("SpeakSimple", () => Lumeral.SpeakSimple("x")),
+                Of("SpeakSimpleAnsi", () => Lumeral.SpeakSimpleAnsi("x")),
                 Of("SpeakLetter", () => Lumeral.SpeakLetter('A')),
+                Of("SpeakLetterAnsi", () => Lumeral.SpeakLetterAnsi("A")),
+                Of("GetLetterReading", () => Lumeral.GetLetterReading('A')),
+                Of("GetLetterReadingAnsi", () => Lumeral.GetLetterReadingAnsi("A")),
             };
             var tally = new Tally();
-            Task.WaitAll(Failing(calls, 2, LumeralError.HostNotFound, tally, Stopwatch.StartNew()));
+            var beside = new Tally();
+            using (var done = new ManualResetEventSlim(false))
+            {
+                // Beside the failing calls: every call that needs no host, and the
+                // attribute calls alone.
+                Task[] hostless = Hostless(new IList<HostlessCall>[] { HostlessCalls, HostlessCalls.Take(4).ToList() }, beside, done);
+                Task.WaitAll(Failing(calls, 2, LumeralError.HostNotFound, tally, Stopwatch.StartNew()));
+                done.Set();
+                Task.WaitAll(hostless);
+            }
             Report("no host", tally);
+            Console.WriteLine("  beside them: " + beside.Calls + " calls that need no host, " + beside.WrongCodes + " wrong");
+            Check.Equal(0, beside.WrongCodes, "calls beside the failures that came back wrong (" + string.Join("; ", beside.Seen) + ")");
         }
 
         [Test]

@@ -13,16 +13,15 @@ const { LibraryNotFoundError } = require('./errors');
 // ARM64 node reports arm64.
 const archFolders = { ia32: 'win32-ia32', x64: 'win32-x64', arm64: 'win32-arm64' };
 
-// The DLL a node of `arch` loads from the package in `packageDir`, unless
-// `env` names one in LMRMANIP_DLL.
-function dllPathFor(arch, packageDir, env) {
-    if (env.LMRMANIP_DLL) return env.LMRMANIP_DLL;
-    const folder = archFolders[arch] || `win32-${arch}`;
-    return path.join(packageDir, folder, 'LMRManip.dll');
-}
-
+// The DLL this node loads: the one LMRMANIP_DLL names, else its
+// architecture's from the package. A relative LMRMANIP_DLL is taken from the
+// current folder, as whoever set it meant, never looked for in the folders
+// Windows searches for a bare name.
 function libraryPath() {
-    return dllPathFor(process.arch, path.join(__dirname, '..'), process.env);
+    const named = process.env.LMRMANIP_DLL;
+    if (named) return path.isAbsolute(named) ? named : path.resolve(named);
+    const folder = archFolders[process.arch] || `win32-${process.arch}`;
+    return path.join(__dirname, '..', folder, 'LMRManip.dll');
 }
 
 let koffi;
@@ -74,7 +73,8 @@ function declareExports(lib, SpeechRequest) {
 }
 
 // The completion event of a synchronous speech request, and the mutex that
-// guards the library's error cell (lib/error-cell.js).
+// guards the library's error cell with its place in the process's
+// environment (lib/error-cell.js).
 function declareKernel() {
     const k32 = koffi.load('kernel32.dll');
     const f = (name, result, args) => k32.func('__stdcall', name, result, args);
@@ -84,6 +84,21 @@ function declareKernel() {
         ReleaseMutex: f('ReleaseMutex', 'int', ['void *']),
         WaitForSingleObject: f('WaitForSingleObject', 'uint32_t', ['void *', 'uint32_t']),
         CloseHandle: f('CloseHandle', 'int', ['void *']),
+        GetEnvironmentVariableW: f('GetEnvironmentVariableW', 'uint32_t', ['const char16_t *', 'char16_t *', 'uint32_t']),
+        SetEnvironmentVariableW: f('SetEnvironmentVariableW', 'int', ['const char16_t *', 'const char16_t *']),
+        GetCurrentProcess: f('GetCurrentProcess', 'void *', []),
+        GetCurrentProcessId: f('GetCurrentProcessId', 'uint32_t', []),
+        GetProcessTimes: f('GetProcessTimes', 'int', ['void *', 'uint32_t *', 'uint32_t *', 'uint32_t *', 'uint32_t *']),
+    };
+}
+
+// The lock that guards the process's environment block, which every thread
+// of the process finds without being told where.
+function declarePebLock() {
+    const ntdll = koffi.load('ntdll.dll');
+    return {
+        RtlAcquirePebLock: ntdll.func('__stdcall', 'RtlAcquirePebLock', 'void', []),
+        RtlReleasePebLock: ntdll.func('__stdcall', 'RtlReleasePebLock', 'void', []),
     };
 }
 
@@ -102,8 +117,8 @@ function load() {
     } catch (e) {
         throw new LibraryNotFoundError(file, e.message);
     }
-    declared = { exports, kernel: declareKernel(), SpeechRequest, koffi };
+    declared = { exports, kernel: declareKernel(), pebLock: declarePebLock(), SpeechRequest, koffi };
     return declared;
 }
 
-module.exports = { load, libraryPath, dllPathFor };
+module.exports = { load, libraryPath };

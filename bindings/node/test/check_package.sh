@@ -4,9 +4,8 @@
 # its entries, its version and platforms, that each architecture's folder
 # holds that architecture's DLL as built, that packing again gives the same
 # bytes, and that installed in an application's node_modules it loads its
-# own DLL in a 32-bit and in a 64-bit node (under Wine, in $WINEPREFIX). An
-# ARM64 node cannot run here (under emulated Wine it never starts): for it,
-# the installed package's choice of DLL is checked without running it.
+# own DLL in a 32-bit and in a 64-bit node (under Wine, in $WINEPREFIX;
+# test/installed.sh). The ARM64 tree runs the same in an ARM64 node.
 set -eu
 SRC=$1
 PACKAGE=$2
@@ -75,34 +74,6 @@ for n in 1 2; do
 done
 cmp "$WORK/out1/$(basename "$PACKAGE")" "$WORK/out2/$(basename "$PACKAGE")" || fail "two packs differ"
 cmp "$WORK/out1/$(basename "$PACKAGE")" "$PACKAGE" || fail "a new pack differs from the built package (is it out of date? build the packages target)"
-# An application with the package and koffi installed as npm would lay them
-# out, and nothing else to find the DLL by.
-APP=$WORK/app
-mkdir -p "$APP/node_modules/lmrmanip"
-tar xzf "$PACKAGE" -C "$APP/node_modules/lmrmanip" --strip-components=1
-cp -r "$TOOLS/node_modules/koffi" "$TOOLS/node_modules/@koromix" "$APP/node_modules/"
-cat >"$APP/app.js" <<'JS'
-const path = require('node:path');
-const lmr = require('lmrmanip');
-const folder = path.basename(path.dirname(lmr.libraryPath()));
-console.log(`${process.arch} ${folder} ${lmr.getAttribute(lmr.Attribute.Fixed)} ${lmr.isAlive()}`);
-JS
-for arch in ia32 x64; do
-    # 64-bit node under Wine cannot write to a pipe.
-    (cd "$APP" && env -u LMRMANIP_DLL -u NODE_PATH wine "$TOOLS/win32-$arch/bin/node.exe" app.js \
-        >"$WORK/app-$arch.txt" 2>&1 </dev/null) || fail "the installed package failed in $arch node: $(cat "$WORK/app-$arch.txt")"
-    [ "$(cat "$WORK/app-$arch.txt")" = "$arch win32-$arch 5 false" ] ||
-        fail "the installed package in $arch node: $(cat "$WORK/app-$arch.txt")"
-done
-# The DLL the installed package gives each architecture's node, by the
-# package's own choice (a function of the architecture and its folder), run
-# by the machine's node; and, for the ARM64 one, that it is an ARM64 DLL.
-for arch in ia32 x64 arm64; do
-    chosen=$(node -p "require('$APP/node_modules/lmrmanip/lib/native').dllPathFor('$arch', '$APP/node_modules/lmrmanip', {})")
-    [ "$chosen" = "$APP/node_modules/lmrmanip/win32-$arch/LMRManip.dll" ] || fail "an $arch node would load $chosen"
-done
-if [ -n "$DLL_ARM64" ]; then
-    [ "$(machine "$APP/node_modules/lmrmanip/win32-arm64/LMRManip.dll")" = aa64 ] ||
-        fail "an arm64 node would load a DLL that is not an ARM64 one"
-fi
+# Installed in an application, as npm would lay it out, for each width.
+sh "$SRC/test/installed.sh" "$PACKAGE" "$WORK/app" "$TOOLS" ia32 x64
 echo "package ok: $(basename "$PACKAGE"), $(wc -c <"$PACKAGE") bytes"

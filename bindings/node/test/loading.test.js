@@ -9,7 +9,7 @@ const os = require('node:os');
 const path = require('node:path');
 
 const packageDir = path.join(__dirname, '..');
-const widthFolder = { ia32: 'win32-ia32', x64: 'win32-x64' }[process.arch];
+const widthFolder = { ia32: 'win32-ia32', x64: 'win32-x64', arm64: 'win32-arm64' }[process.arch];
 // A loaded DLL cannot be removed until its process ends, so each run clears
 // what the last one left.
 const scratch = path.join(os.tmpdir(), `lmrmanip-node-tests-${process.arch}`);
@@ -72,6 +72,32 @@ describe('finding the DLL', () => {
         });
     });
 
+    test('a relative LMRMANIP_DLL is taken from the current folder', () => {
+        const folder = path.join(scratch, 'relative');
+        fs.mkdirSync(path.join(folder, 'sub'), { recursive: true });
+        for (const name of ['LMRManip.dll', path.join('sub', 'LMRManip.dll')]) {
+            fs.copyFileSync(process.env.LMRMANIP_DLL, path.join(folder, name));
+        }
+        const saved = process.cwd();
+        process.chdir(folder);
+        try {
+            for (const relative of ['LMRManip.dll', 'sub\\LMRManip.dll', '.\\sub\\LMRManip.dll']) {
+                withDllVariable(relative, () => {
+                    const { lmr } = packageCopy(false);
+                    assert.equal(lmr.libraryPath(), path.join(folder, relative), relative);
+                    assert.equal(lmr.getAttribute(lmr.Attribute.Fixed), 5, relative);
+                });
+            }
+            const missing = path.join(folder, 'sub', 'NoSuch.dll');
+            withDllVariable('sub\\NoSuch.dll', () => {
+                const { lmr } = packageCopy(false);
+                assert.throws(() => lmr.isAlive(), (err) => err instanceof lmr.LibraryNotFoundError && err.path === missing);
+            });
+        } finally {
+            process.chdir(saved);
+        }
+    });
+
     test('a DLL without the exports is refused, naming the first one missing', () => {
         const kernel32 = path.join(process.env.SystemRoot || 'C:\\windows', 'system32', 'kernel32.dll');
         withDllVariable(kernel32, () => {
@@ -85,23 +111,6 @@ describe('finding the DLL', () => {
         const { lmr } = packageCopy(false);
         const spoken = withDllVariable(undefined, () => lmr.speakSync('x'));
         await assert.rejects(spoken, lmr.LibraryNotFoundError);
-    });
-
-    // An ARM64 node cannot run here: its choice is checked as a function of
-    // the architecture, beside those of the widths that run.
-    test("each architecture's node takes its own folder, and LMRMANIP_DLL overrides every one", () => {
-        const { dllPathFor } = require('../lib/native');
-        const dir = path.join(scratch, 'package');
-        const cases = [
-            ['ia32', 'win32-ia32'],
-            ['x64', 'win32-x64'],
-            ['arm64', 'win32-arm64'],
-        ];
-        for (const [arch, folder] of cases) {
-            assert.equal(dllPathFor(arch, dir, {}), path.join(dir, folder, 'LMRManip.dll'), arch);
-            assert.equal(dllPathFor(arch, dir, { LMRMANIP_DLL: 'C:\\x\\LMRManip.dll' }), 'C:\\x\\LMRManip.dll', arch);
-        }
-        assert.equal(dllPathFor(process.arch, packageDir, {}), path.join(packageDir, widthFolder, 'LMRManip.dll'));
     });
 
     test('a DLL of the other width is refused clearly', { skip: !process.env.LMRMANIP_OTHER_DLL }, () => {
@@ -119,6 +128,7 @@ test('SpeechRequest has the C layout of this width', () => {
     const layouts = {
         ia32: { size: 36, Flags: 16, NotifyEvent: 20, IsAnsi: 24, Length: 28, Text: 32 },
         x64: { size: 48, Flags: 16, NotifyEvent: 24, IsAnsi: 32, Length: 36, Text: 40 },
+        arm64: { size: 48, Flags: 16, NotifyEvent: 24, IsAnsi: 32, Length: 36, Text: 40 },
     };
     const { size, ...offsets } = layouts[process.arch];
     assert.equal(koffi.sizeof(SpeechRequest), size);

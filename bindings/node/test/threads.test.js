@@ -5,7 +5,10 @@
 
 const { describe, test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const os = require('node:os');
 const path = require('node:path');
+const { spawn } = require('node:child_process');
 const { Worker } = require('node:worker_threads');
 const lmr = require('..');
 const { Host } = require('./support/host');
@@ -36,9 +39,9 @@ async function callAtOnce(mainKind, workerKinds) {
 }
 
 describe('from the main thread and worker threads at once', () => {
-    test('without a host, no failure is ever reported as an answer', async () => {
+    test('without a host, no failure is ever reported as an answer, beside every call that needs none', async () => {
         assert.equal(lmr.isAlive(), false);
-        await callAtOnce('absent', ['absent', 'absent', 'absent', 'absent']);
+        await callAtOnce('absent', ['absent', 'hostless', 'absent', 'attributes']);
     });
 
     describe('with the stand-in host', () => {
@@ -56,33 +59,37 @@ describe('from the main thread and worker threads at once', () => {
     });
 });
 
-// A thread that holds the error cell's mutex past the longest call (a stuck
-// worker, or another program of the session that opened it by its name)
-// fails the waiting call as busy instead of hanging it.
-describe('a held error-cell lock', () => {
+// The error cell's lock: one for the process, found by every worker's copy
+// of the binding, and by no other program.
+describe("the error cell's lock", () => {
+    const errorCell = path.join(packageDir, 'lib', 'error-cell.js');
+
+    // Holds the lock through the binding's own copy in a worker, as a call
+    // that never returns would, until `release` is set.
     const holder = `
         const { workerData, parentPort } = require('node:worker_threads');
-        const { kernel } = require(workerData.native).load();
-        const mutex = kernel.CreateMutexW(null, 0, workerData.name);
-        kernel.WaitForSingleObject(mutex, 0xffffffff);
-        parentPort.postMessage('held');
-        Atomics.wait(new Int32Array(workerData.release), 0, 0);
-        kernel.ReleaseMutex(mutex);
-        kernel.CloseHandle(mutex);`;
+        require(workerData.errorCell).withErrorCell(() => {
+            parentPort.postMessage('held');
+            Atomics.wait(new Int32Array(workerData.release), 0, 0);
+        });`;
 
-    test('fails the call as busy once the longest call has passed', async () => {
+    function withTimeouts(lockMs, replyMs) {
         const saved = [lmr.getAttribute(lmr.Attribute.LockTimeout), lmr.getAttribute(lmr.Attribute.ReplyTimeout)];
-        lmr.setAttribute(lmr.Attribute.LockTimeout, 100);
-        lmr.setAttribute(lmr.Attribute.ReplyTimeout, 100);
+        lmr.setAttribute(lmr.Attribute.LockTimeout, lockMs);
+        lmr.setAttribute(lmr.Attribute.ReplyTimeout, replyMs);
+        return () => {
+            lmr.setAttribute(lmr.Attribute.LockTimeout, saved[0]);
+            lmr.setAttribute(lmr.Attribute.ReplyTimeout, saved[1]);
+        };
+    }
+
+    // A query may hold it for three lock time-outs and a reply time-out:
+    // with L = 1000 ms and R = 100 ms that is 3100 ms, and the waiter gives
+    // up a second after.
+    test("a worker's call that holds it past the longest call fails a waiting call as busy", async () => {
+        const restore = withTimeouts(1000, 100);
         const release = new SharedArrayBuffer(4);
-        const worker = new Worker(holder, {
-            eval: true,
-            workerData: {
-                native: path.join(packageDir, 'lib', 'native.js'),
-                name: `Local\\LMRManip.node.ErrorCell.${process.pid}`,
-                release,
-            },
-        });
+        const worker = new Worker(holder, { eval: true, workerData: { errorCell, release } });
         const ended = new Promise((resolve) => worker.once('exit', resolve));
         try {
             await new Promise((resolve, reject) => {
@@ -92,14 +99,45 @@ describe('a held error-cell lock', () => {
             const start = Date.now();
             assert.throws(() => lmr.getStatus(2), lmr.BusyError);
             const waited = Date.now() - start;
-            assert.ok(waited >= 1100 && waited < 5000, `the call waited ${waited} ms for a bound of 1230 ms`);
+            assert.ok(waited >= 4000 && waited < 8000, `the call waited ${waited} ms for a bound of 4100 ms`);
         } finally {
             Atomics.store(new Int32Array(release), 0, 1);
             Atomics.notify(new Int32Array(release), 0);
             await ended;
-            lmr.setAttribute(lmr.Attribute.LockTimeout, saved[0]);
-            lmr.setAttribute(lmr.Attribute.ReplyTimeout, saved[1]);
+            restore();
         }
-        assert.equal(lmr.getAttribute(lmr.Attribute.LockTimeout), saved[0]);
+        assert.throws(() => lmr.getStatus(2), lmr.HostNotFoundError);
+    });
+
+    // Another program of the session that takes the mutex a guessable name
+    // would give (the process id) holds nothing the binding waits for.
+    test('another process holding a mutex named after this process blocks no call', async () => {
+        const marker = path.join(os.tmpdir(), `lmrmanip-node-held-${process.pid}`);
+        fs.rmSync(marker, { force: true });
+        const script = `
+            const { kernel } = require(${JSON.stringify(path.join(packageDir, 'lib', 'native.js'))}).load();
+            const mutex = kernel.CreateMutexW(null, 1, ${JSON.stringify(`Local\\LMRManip.node.ErrorCell.${process.pid}`)});
+            if (!mutex || kernel.WaitForSingleObject(mutex, 0) !== 0) process.exit(2);
+            require('node:fs').writeFileSync(${JSON.stringify(marker)}, 'held');
+            setInterval(() => {}, 1000);`;
+        const other = spawn(process.execPath, ['-e', script], { stdio: 'ignore' });
+        const exited = new Promise((resolve) => other.once('exit', resolve));
+        try {
+            const deadline = Date.now() + 30000;
+            while (!fs.existsSync(marker)) {
+                assert.ok(Date.now() < deadline, 'the other process never took the mutex');
+                assert.equal(other.exitCode, null, `the other process ended with ${other.exitCode}`);
+                await new Promise((resolve) => setTimeout(resolve, 50));
+            }
+            const start = Date.now();
+            assert.throws(() => lmr.getStatus(2), lmr.HostNotFoundError);
+            assert.equal(lmr.getAttribute(lmr.Attribute.Fixed), 5);
+            const waited = Date.now() - start;
+            assert.ok(waited < 1000, `the calls took ${waited} ms`);
+        } finally {
+            other.kill();
+            await exited;
+            fs.rmSync(marker, { force: true });
+        }
     });
 });

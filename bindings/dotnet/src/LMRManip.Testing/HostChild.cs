@@ -1,6 +1,8 @@
 using System;
 using System.ComponentModel;
+using System.Diagnostics;
 using System.IO;
+using System.Reflection;
 using System.Runtime.InteropServices;
 using System.Text;
 using System.Threading;
@@ -48,9 +50,9 @@ namespace LMRManip.Testing
             KernelHandle process = null;
             try
             {
-                Pipe(out inputRead, out inputWrite, hostReads: true);
-                Pipe(out outputRead, out outputWrite, hostReads: false);
-                Pipe(out errorsRead, out errorsWrite, hostReads: false);
+                Pipe(out inputRead, out inputWrite);
+                Pipe(out outputRead, out outputWrite);
+                Pipe(out errorsRead, out errorsWrite);
                 process = StartSuspendedInJob(commandLine, job, inputRead, outputWrite, errorsWrite);
                 return new HostChild(process, job, inputWrite, outputRead, errorsRead);
             }
@@ -119,19 +121,10 @@ namespace LMRManip.Testing
             return job;
         }
 
-        // A pipe whose host end alone is inheritable: the read end when the host
-        // reads it, else the write end.
-        private static void Pipe(out SafeFileHandle read, out SafeFileHandle write, bool hostReads)
+        // A pipe, neither end inheritable: the host's is made so only while it is created.
+        private static void Pipe(out SafeFileHandle read, out SafeFileHandle write)
         {
-            var attributes = new SecurityAttributes
-            {
-                Size = Marshal.SizeOf(typeof(SecurityAttributes)),
-                InheritHandle = 1,
-            };
-            if (!Kernel32.CreatePipe(out read, out write, ref attributes, 0)) throw Failure("cannot create a pipe for the host");
-            SafeFileHandle ours = hostReads ? write : read;
-            if (!Kernel32.SetHandleInformation(ours, Kernel32.HandleFlagInherit, 0))
-                throw Failure("cannot keep a pipe end from the host");
+            if (!Kernel32.CreatePipe(out read, out write, IntPtr.Zero, 0)) throw Failure("cannot create a pipe for the host");
         }
 
         private static KernelHandle StartSuspendedInJob(string commandLine, KernelHandle job, SafeFileHandle input,
@@ -155,11 +148,8 @@ namespace LMRManip.Testing
                     AttributeList = list,
                 };
                 ProcessInformation started;
-                if (!Kernel32.CreateProcessW(null, new StringBuilder(commandLine), IntPtr.Zero, IntPtr.Zero, true,
-                                             Kernel32.CreateSuspended | Kernel32.CreateNoWindow |
-                                             Kernel32.ExtendedStartupInfoPresent,
-                                             IntPtr.Zero, null, ref startup, out started))
-                    throw Failure("cannot start the host");
+                int error = CreateInheriting(commandLine, new[] { input, output, errors }, ref startup, out started);
+                if (error != 0) throw Failure("cannot start the host", error);
                 var process = new KernelHandle(started.Process);
                 using (var thread = new KernelHandle(started.Thread))
                 {
@@ -182,6 +172,45 @@ namespace LMRManip.Testing
                     Marshal.FreeHGlobal(list);
                 }
                 Marshal.FreeHGlobal(handles);
+            }
+        }
+
+        // The lock that Process.Start holds while it creates a process, which it always
+        // lets inherit every inheritable handle of this one. Under Wine a creation lasts
+        // until the new process has initialised, so without it nearly every host start
+        // overlaps a Process.Start made on another thread in a loop. Where the runtime
+        // has no such lock, one of our own still keeps two hosts' ends apart.
+        private static readonly object ProcessCreationLock = FindProcessCreationLock();
+
+        private static object FindProcessCreationLock()
+        {
+            // The name in .NET Core and later, and in .NET Framework.
+            foreach (string name in new[] { "s_createProcessLock", "s_CreateProcessLock" })
+            {
+                FieldInfo field = typeof(Process).GetField(name, BindingFlags.NonPublic | BindingFlags.Static);
+                object found = field != null ? field.GetValue(null) : null;
+                if (found != null && found.GetType() == typeof(object)) return found;
+            }
+            return new object();
+        }
+
+        // Creates the host suspended, its three ends inheritable for this call only and
+        // under the process creation lock, so that no process that another thread of this
+        // one starts inherits them. 0, or CreateProcessW's error.
+        private static int CreateInheriting(string commandLine, SafeFileHandle[] ends, ref StartupInfoEx startup,
+                                            out ProcessInformation started)
+        {
+            lock (ProcessCreationLock)
+            {
+                foreach (SafeFileHandle end in ends)
+                    Kernel32.SetHandleInformation(end, Kernel32.HandleFlagInherit, Kernel32.HandleFlagInherit);
+                bool created = Kernel32.CreateProcessW(null, new StringBuilder(commandLine), IntPtr.Zero, IntPtr.Zero, true,
+                                                       Kernel32.CreateSuspended | Kernel32.CreateNoWindow |
+                                                       Kernel32.ExtendedStartupInfoPresent,
+                                                       IntPtr.Zero, null, ref startup, out started);
+                int error = created ? 0 : Marshal.GetLastWin32Error();
+                foreach (SafeFileHandle end in ends) Kernel32.SetHandleInformation(end, Kernel32.HandleFlagInherit, 0);
+                return error;
             }
         }
 
@@ -211,7 +240,11 @@ namespace LMRManip.Testing
         // What could not be done, with the error of the call that just failed.
         private static Win32Exception Failure(string what)
         {
-            int error = Marshal.GetLastWin32Error();
+            return Failure(what, Marshal.GetLastWin32Error());
+        }
+
+        private static Win32Exception Failure(string what, int error)
+        {
             return new Win32Exception(error, what + " (error " + error + ": " + new Win32Exception(error).Message + ")");
         }
     }

@@ -55,14 +55,6 @@ namespace LMRManip.Testing
         public UIntPtr ProcessMemoryLimit, JobMemoryLimit, PeakProcessMemoryUsed, PeakJobMemoryUsed;
     }
 
-    [StructLayout(LayoutKind.Sequential)]
-    internal struct SecurityAttributes
-    {
-        public int Size;
-        public IntPtr Descriptor;
-        public int InheritHandle;
-    }
-
     /// <summary>The kernel32 functions the test helper starts and ends the host with.</summary>
     internal static class Kernel32
     {
@@ -81,8 +73,8 @@ namespace LMRManip.Testing
         internal static extern bool CloseHandle(IntPtr handle);
 
         [DllImport("kernel32.dll", SetLastError = true)]
-        internal static extern bool CreatePipe(out SafeFileHandle read, out SafeFileHandle write,
-                                               ref SecurityAttributes attributes, int size);
+        internal static extern bool CreatePipe(out SafeFileHandle read, out SafeFileHandle write, IntPtr attributes,
+                                               int size);
 
         [DllImport("kernel32.dll", SetLastError = true)]
         internal static extern bool SetHandleInformation(SafeHandle handle, int mask, int flags);

@@ -60,8 +60,13 @@ namespace LMRManip
         /// <exception cref="ArgumentNullException"><paramref name="text"/> is null.</exception>
         /// <exception cref="ArgumentException"><paramref name="text"/> holds a NUL character.</exception>
         /// <exception cref="LumeralException">The host is absent, busy or did not acknowledge.</exception>
-        /// <remarks>Synchronous: another client's reply can stand for the acknowledgement,
-        /// or take it away (see <see cref="SpeechOptions.Synchronous"/>).</remarks>
+        /// <remarks><para>Synchronous: another client's reply can stand for the acknowledgement,
+        /// or take it away (see <see cref="SpeechOptions.Synchronous"/>).</para>
+        /// <para>Asynchronous (the default): the request is posted, and the host never says it has
+        /// read it. The library makes the next request, of any kind, wait up to 200 ms for the
+        /// host's window to take it; a host busy for longer loses it, although this call
+        /// succeeded. <see cref="SpeechOptions.Synchronous"/> is the way to be sure that the host
+        /// took the text.</para></remarks>
         public static void Speak(string text, SpeechOptions options = null)
         {
             CheckText(text);
@@ -75,8 +80,13 @@ namespace LMRManip
         /// <param name="text">The text.</param>
         /// <param name="options">Pauses, synchronous, parameters; null for the defaults.</param>
         /// <returns>True when the request was placed.</returns>
-        /// <remarks>Synchronous: another client's reply can stand for the acknowledgement,
-        /// or take it away (see <see cref="SpeechOptions.Synchronous"/>).</remarks>
+        /// <remarks><para>Synchronous: another client's reply can stand for the acknowledgement,
+        /// or take it away (see <see cref="SpeechOptions.Synchronous"/>).</para>
+        /// <para>Asynchronous (the default): the request is posted, and the host never says it has
+        /// read it. The library makes the next request, of any kind, wait up to 200 ms for the
+        /// host's window to take it; a host busy for longer loses it, although this call
+        /// succeeded. <see cref="SpeechOptions.Synchronous"/> is the way to be sure that the host
+        /// took the text.</para></remarks>
         public static bool TrySpeak(string text, SpeechOptions options = null)
         {
             CheckText(text);
@@ -89,8 +99,13 @@ namespace LMRManip
         /// <param name="options">Pauses, synchronous, parameters; null for the defaults.</param>
         /// <exception cref="ArgumentNullException"><paramref name="text"/> is null.</exception>
         /// <exception cref="LumeralException">The host is absent, busy or did not acknowledge.</exception>
-        /// <remarks>Synchronous: another client's reply can stand for the acknowledgement,
-        /// or take it away (see <see cref="SpeechOptions.Synchronous"/>).</remarks>
+        /// <remarks><para>Synchronous: another client's reply can stand for the acknowledgement,
+        /// or take it away (see <see cref="SpeechOptions.Synchronous"/>).</para>
+        /// <para>Asynchronous (the default): the request is posted, and the host never says it has
+        /// read it. The library makes the next request, of any kind, wait up to 200 ms for the
+        /// host's window to take it; a host busy for longer loses it, although this call
+        /// succeeded. <see cref="SpeechOptions.Synchronous"/> is the way to be sure that the host
+        /// took the text.</para></remarks>
         public static void SpeakAnsi(byte[] text, SpeechOptions options = null)
         {
             if (text == null) throw new ArgumentNullException("text");
@@ -155,8 +170,10 @@ namespace LMRManip
         /// <param name="param3">Third speech parameter.</param>
         /// <exception cref="ArgumentNullException"><paramref name="text"/> is null.</exception>
         /// <exception cref="LumeralException">The host is absent, busy or did not acknowledge.</exception>
-        /// <remarks>With <see cref="SpeechFlags.Sync"/>: another client's reply can stand for the
-        /// acknowledgement, or take it away (see <see cref="SpeechOptions.Synchronous"/>).</remarks>
+        /// <remarks><para>With <see cref="SpeechFlags.Sync"/>: another client's reply can stand for the
+        /// acknowledgement, or take it away (see <see cref="SpeechOptions.Synchronous"/>).</para>
+        /// <para>Without it the request is posted: a host busy for more than 200 ms can lose it to
+        /// the next request, as <see cref="Speak(string, SpeechOptions)"/> says.</para></remarks>
         public static void SpeakSimple(string text, int param1 = 0, SpeechFlags flags = SpeechFlags.None,
                                        int param3 = 0)
         {
@@ -177,8 +194,10 @@ namespace LMRManip
         /// <exception cref="ArgumentException"><paramref name="text"/> holds a NUL character,
         /// or a character with no form of its own in the thread's code page.</exception>
         /// <exception cref="LumeralException">The host is absent, busy or did not acknowledge.</exception>
-        /// <remarks>With <see cref="SpeechFlags.Sync"/>: another client's reply can stand for the
-        /// acknowledgement, or take it away (see <see cref="SpeechOptions.Synchronous"/>).</remarks>
+        /// <remarks><para>With <see cref="SpeechFlags.Sync"/>: another client's reply can stand for the
+        /// acknowledgement, or take it away (see <see cref="SpeechOptions.Synchronous"/>).</para>
+        /// <para>Without it the request is posted: a host busy for more than 200 ms can lose it to
+        /// the next request, as <see cref="Speak(string, SpeechOptions)"/> says.</para></remarks>
         public static void SpeakSimpleAnsi(string text, int param1 = 0, SpeechFlags flags = SpeechFlags.None,
                                            int param3 = 0)
         {
@@ -227,6 +246,10 @@ namespace LMRManip
         /// <param name="character">The character.</param>
         /// <param name="value">Passed to the host unchanged.</param>
         /// <exception cref="LumeralException">The host is absent or busy, or the request could not be posted.</exception>
+        /// <remarks>The letter is posted, and the host never says it has read it: the library
+        /// makes the next request wait up to 200 ms for the host's window to take it, and a host
+        /// busy for longer loses it although this call succeeded. A letter has no synchronous
+        /// form.</remarks>
         public static void SpeakLetter(char character, int value = 0)
         {
             LumeralError error;
@@ -241,6 +264,7 @@ namespace LMRManip
         /// <exception cref="ArgumentException"><paramref name="text"/> is null or empty, or its first
         /// character has no form of its own in the thread's code page.</exception>
         /// <exception cref="LumeralException">The host is absent or busy, or the request could not be posted.</exception>
+        /// <remarks>Posted as <see cref="SpeakLetter"/> is.</remarks>
         public static void SpeakLetterAnsi(string text, int value = 0)
         {
             CheckLetterText(text);

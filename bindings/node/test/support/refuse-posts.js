@@ -6,7 +6,7 @@
 const koffi = require('koffi');
 
 const PageReadWrite = 0x04;
-const pointerBytes = process.arch === 'x64' ? 8 : 4;
+const pointerBytes = koffi.sizeof('void *');
 
 let kernel;
 function kernel32() {

@@ -9,11 +9,18 @@
 //! A mark made while another thread's call runs would cover that call's
 //! failure, so a mark is made only when no call of this crate is between
 //! its start and its reading of the code: calls that overlap share one mark,
-//! and none of them ever waits for another. A code read after the call is
-//! then always a failure, this call's or an overlapping one's. So a failure
-//! is never taken for an answer; at worst, while another thread's call fails
-//! at the same time, a result equal to the failure value (a host answer of
-//! -1) is reported with that call's error.
+//! and none of them ever waits for another. A code read after the call was
+//! then stored since the mark by a failure of this call or of another call
+//! of the same run of overlapping calls. Overlaps chain: while threads keep
+//! calling with no moment when none is under the mark, the run and the
+//! mark's age have no bound, and the code can be that of a call that ended
+//! before this one began. So a failure is never taken for an answer, but
+//! once a call of the run has failed, an answer equal to the failure value
+//! (a host answer of -1, `is_speaking`'s 0, any stop) is reported with that
+//! call's error until the run ends. The crate's own calls store no code
+//! outside the mark: the arguments the library would answer with the mark's
+//! code (an empty ANSI text, the read-only attribute) are refused before the
+//! call.
 use crate::Error;
 use lmrmanip_sys as sys;
 use std::os::raw::c_int;

@@ -25,14 +25,19 @@ fn up_to_nul<T: Default + PartialEq + Copy>(buffer: &[T]) -> &[T] {
 impl Library {
     /// Hands the UTF-16 unit `character` to the host to speak, with `value`
     /// passed along; does not wait for the host. [`Error::NotDelivered`]
-    /// when the message could not be posted.
+    /// when the message could not be posted. The letter is posted and the
+    /// host never says it has read it: the library makes the next request
+    /// wait up to 200 ms for the host's window to take it, and a host busy
+    /// for longer loses it although this returned `Ok`. A letter has no
+    /// synchronous form.
     pub fn speak_letter(&self, character: u16, value: i32) -> Result<()> {
         self.checked(Error::NotDelivered, |raw| unsafe { (raw.LumeralSpeechUnicodeLetter)(c_int::from(character), value) })
             .map(drop)
     }
 
     /// As [`speak_letter`](Self::speak_letter) for the first character (one
-    /// or two bytes) of ANSI `text` in the calling thread's code page.
+    /// or two bytes) of ANSI `text` in the calling thread's code page, and
+    /// posted the same way.
     pub fn speak_ansi_letter(&self, text: &[u8], value: i32) -> Result<()> {
         let text = first_character(text)?;
         self.checked(Error::NotDelivered, |raw| unsafe { (raw.LumeralSpeechAnsiLetter)(text.as_ptr().cast(), value) })

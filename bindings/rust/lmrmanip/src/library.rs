@@ -7,8 +7,8 @@ use std::path::Path;
 
 /// `LMRManip.dll`, loaded. Every call may come from any thread, and no
 /// failure is ever reported as an answer; while calls of several threads
-/// fail at the same moment, an error may be another call's (see the
-/// README's "Errors").
+/// keep overlapping, an error may be another call's, even one that ended
+/// before this call began (see the README's "Errors").
 pub struct Library {
     raw: sys::Library,
 }

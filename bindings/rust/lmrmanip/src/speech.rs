@@ -108,8 +108,15 @@ impl Library {
     /// Hands `speech` to the host. Returns once the host is notified, or,
     /// with [`flags::SYNC`], once it has acknowledged the request
     /// ([`Error::NotAcknowledged`] when it does not within the reply
-    /// time-out). Blocks at most the lock time-out + 30 ms (+ the reply
+    /// time-out). Blocks at most the lock time-out + 230 ms (+ the reply
     /// time-out when synchronous).
+    ///
+    /// Without [`flags::SYNC`] the request is posted and the host never says
+    /// it has read it. The library makes the next request, of any kind, wait
+    /// up to 200 ms for the host's window to take it; a host busy for longer
+    /// loses it, although this returned `Ok`. [`flags::SYNC`] (or
+    /// [`speak_and_wait`](Self::speak_and_wait)) is the way to be sure that
+    /// the host took the text.
     ///
     /// The acknowledgement comes on the one reply event that every client
     /// of the host shares, and the library waits for it after releasing the
@@ -163,7 +170,9 @@ impl Library {
     /// [`flags::SIMPLE`] added and [`flags::NOTIFY`] taken off by the
     /// library). With [`flags::SYNC`] it waits for an acknowledgement as
     /// [`speak`](Self::speak) does, and another client's reply can be taken
-    /// for it.
+    /// for it. Without it the request is posted, and a host busy for more
+    /// than 200 ms can lose it to the next request, as [`speak`](Self::speak)
+    /// says.
     pub fn speak_simple(&self, text: &str, param1: i32, flags: u32, param3: i32) -> Result<()> {
         let text = terminated(text.encode_utf16());
         self.checked(uncoded(flags), |raw| unsafe { (raw.LumeralSimpleSpeechW)(text.as_ptr(), param1, flags as c_int, param3) })
@@ -171,7 +180,8 @@ impl Library {
     }
 
     /// `LumeralSimpleSpeechA`: as [`speak_simple`](Self::speak_simple) for
-    /// ANSI bytes in the calling thread's code page.
+    /// ANSI bytes in the calling thread's code page, posted the same way
+    /// unless `flags` has [`flags::SYNC`].
     pub fn speak_simple_ansi(&self, text: &[u8], param1: i32, flags: u32, param3: i32) -> Result<()> {
         let text = terminated(text.iter().copied());
         self.checked(uncoded(flags), |raw| unsafe {
@@ -184,8 +194,9 @@ impl Library {
     /// for the user's "PostStopSpeech" delay (10 ms by default).
     /// [`Error::HostNotFound`]: nothing was sent. [`Error::Busy`]: another
     /// transaction held the lock, and the stop was sent all the same. The
-    /// library returns nothing from it, so while a call of another thread
-    /// fails at the same moment, that call's error can come back here.
+    /// library returns nothing from it, so while calls of other threads keep
+    /// overlapping it, another call's error can come back here, even that of
+    /// a call that ended before this one began (see `cell`).
     pub fn stop(&self, param: i32) -> Result<()> {
         let raw = self.raw();
         let marked = cell::enter(raw);

@@ -2,30 +2,53 @@
 //! last-error cell.
 mod support;
 
-use lmrmanip::{Library, Speech};
-use std::sync::atomic::{AtomicUsize, Ordering};
+use lmrmanip::{Attribute, Error, Library, Speech};
+use std::sync::atomic::{AtomicBool, AtomicUsize, Ordering};
 use support::Host;
 
-type Call = (&'static str, fn(&Library) -> bool);
+type Call = (&'static str, fn(&Library) -> Option<Error>);
 
-// Every call that fails without a host, and whether it said it succeeded.
+// Every call that fails without a host, and its error.
 const CALLS: [Call; 11] = [
-    ("host_attribute", |lmr| lmr.host_attribute(7).is_ok()),
-    ("voice_stopped", |lmr| lmr.voice_stopped().is_ok()),
-    ("status", |lmr| lmr.status(2, 0).is_ok()),
-    ("set_status", |lmr| lmr.set_status(2, 1, 1).is_ok()),
-    ("is_speaking", |lmr| lmr.is_speaking().is_ok()),
-    ("stop", |lmr| lmr.stop(0).is_ok()),
-    ("speak", |lmr| lmr.speak(&Speech::new("x")).is_ok()),
-    ("speak_simple", |lmr| lmr.speak_simple("x", 0, 0, 0).is_ok()),
-    ("speak_letter", |lmr| lmr.speak_letter(65, 0).is_ok()),
-    ("letter_reading", |lmr| lmr.letter_reading(65, 0).is_ok()),
-    ("ansi_letter_reading", |lmr| lmr.ansi_letter_reading(b"A", 0).is_ok()),
+    ("host_attribute", |lmr| lmr.host_attribute(7).err()),
+    ("voice_stopped", |lmr| lmr.voice_stopped().err()),
+    ("status", |lmr| lmr.status(2, 0).err()),
+    ("set_status", |lmr| lmr.set_status(2, 1, 1).err()),
+    ("is_speaking", |lmr| lmr.is_speaking().err()),
+    ("stop", |lmr| lmr.stop(0).err()),
+    ("speak", |lmr| lmr.speak(&Speech::new("x")).err()),
+    ("speak_simple", |lmr| lmr.speak_simple("x", 0, 0, 0).err()),
+    ("speak_letter", |lmr| lmr.speak_letter(65, 0).err()),
+    ("letter_reading", |lmr| lmr.letter_reading(65, 0).err()),
+    ("ansi_letter_reading", |lmr| lmr.ansi_letter_reading(b"A", 0).err()),
 ];
 
-// Threads making failing calls at once, with no host: each call tells its
-// failure by the cell, and the other threads' calls write it meanwhile. No
-// failure may come back as an answer.
+type HostlessCall = (&'static str, fn(&Library) -> bool);
+
+// Every call that needs no host, and whether it gave what it must without
+// one; the attribute calls first.
+const HOSTLESS_CALLS: [HostlessCall; 10] = [
+    ("set_attribute(PauseUnit)", |lmr| lmr.set_attribute(Attribute::PauseUnit, 20).is_ok()),
+    ("set_attribute(Fixed)", |lmr| lmr.set_attribute(Attribute::Fixed, 0) == Err(Error::InvalidArgument)),
+    ("attribute(Fixed)", |lmr| lmr.attribute(Attribute::Fixed) == 5),
+    ("attribute(LockTimeout)", |lmr| (0..=65535).contains(&lmr.attribute(Attribute::LockTimeout))),
+    ("is_alive", |lmr| !lmr.is_alive()),
+    ("is_ready", |lmr| !lmr.is_ready()),
+    ("subscribe", |lmr| lmr.subscribe(1, 2) == Err(Error::NotDelivered)),
+    ("unsubscribe", |lmr| lmr.unsubscribe(1, 2) == Err(Error::NotDelivered)),
+    ("command and sync_speech_done", |lmr| {
+        lmr.command(1, 2);
+        lmr.sync_speech_done();
+        true
+    }),
+    ("shortcut_keys", |lmr| lmr.shortcut_keys(700).is_empty()),
+];
+
+// Threads making failing calls at once, with no host, while two more make
+// every call that needs none (one of them the attribute calls alone): each
+// failing call tells its failure by the cell, and all the other threads'
+// calls write it meanwhile or leave it alone. No failure may come back as an
+// answer, nor with another code than the absent host's.
 #[test]
 fn failures_stay_failures_when_threads_call_at_once() {
     const THREADS: usize = 6;
@@ -34,26 +57,57 @@ fn failures_stay_failures_when_threads_call_at_once() {
     let lmr = support::library();
     assert!(!lmr.is_alive(), "a host is running; this test needs none");
     let answered: Vec<AtomicUsize> = CALLS.iter().map(|_| AtomicUsize::new(0)).collect();
+    let other_code: Vec<AtomicUsize> = CALLS.iter().map(|_| AtomicUsize::new(0)).collect();
+    let hostless_wrong: Vec<AtomicUsize> = HOSTLESS_CALLS.iter().map(|_| AtomicUsize::new(0)).collect();
+    let failing_done = AtomicBool::new(false);
     std::thread::scope(|scope| {
-        for first in 0..THREADS {
-            let (lmr, answered) = (&lmr, &answered);
+        for calls in [&HOSTLESS_CALLS[..], &HOSTLESS_CALLS[..4]] {
+            let (lmr, wrong, done) = (&lmr, &hostless_wrong, &failing_done);
             scope.spawn(move || {
-                for round in 0..ROUNDS {
-                    let k = (first + round) % CALLS.len();
-                    if (CALLS[k].1)(lmr) {
-                        answered[k].fetch_add(1, Ordering::Relaxed);
+                for round in 0.. {
+                    if done.load(Ordering::Relaxed) {
+                        break;
+                    }
+                    let k = round % calls.len();
+                    if !(calls[k].1)(lmr) {
+                        wrong[k].fetch_add(1, Ordering::Relaxed);
                     }
                 }
             });
         }
+        let failing: Vec<_> = (0..THREADS)
+            .map(|first| {
+                let (lmr, answered, other_code) = (&lmr, &answered, &other_code);
+                scope.spawn(move || {
+                    for round in 0..ROUNDS {
+                        let k = (first + round) % CALLS.len();
+                        match (CALLS[k].1)(lmr) {
+                            None => answered[k].fetch_add(1, Ordering::Relaxed),
+                            Some(Error::HostNotFound) => 0,
+                            Some(_) => other_code[k].fetch_add(1, Ordering::Relaxed),
+                        };
+                    }
+                })
+            })
+            .collect();
+        for thread in failing {
+            thread.join().unwrap();
+        }
+        failing_done.store(true, Ordering::Relaxed);
     });
-    let wrong: Vec<(&str, usize)> = CALLS
-        .iter()
-        .zip(&answered)
-        .map(|((name, _), count)| (*name, count.load(Ordering::Relaxed)))
-        .filter(|(_, count)| *count > 0)
-        .collect();
-    assert!(wrong.is_empty(), "failures that came back as answers: {:?}", wrong);
+    let count = |counts: &[AtomicUsize], names: &mut dyn Iterator<Item = &'static str>| -> Vec<(&str, usize)> {
+        names.zip(counts).map(|(name, n)| (name, n.load(Ordering::Relaxed))).filter(|(_, n)| *n > 0).collect()
+    };
+    let wrong = (
+        count(&answered, &mut CALLS.iter().map(|c| c.0)),
+        count(&other_code, &mut CALLS.iter().map(|c| c.0)),
+        count(&hostless_wrong, &mut HOSTLESS_CALLS.iter().map(|c| c.0)),
+    );
+    assert_eq!(
+        wrong,
+        (vec![], vec![], vec![]),
+        "failures that came back as answers, failures with another code, calls beside them that came back wrong"
+    );
 }
 
 #[derive(Clone, Copy)]
