@@ -2,7 +2,7 @@
 // unless it says `order any`:
 //
 //   speech TEXT    a speech request taken as current whose text contains TEXT
-//   letter CHAR    a letter request of character CHAR
+//   letter CHAR    a letter request of character CHAR, taken as current
 //   stop [VALUE]   a stop request (with that stop value)
 //   order listed|any
 //   timeout MS     from the start (default 10000)
@@ -41,13 +41,14 @@ struct ExpectationState {
     uint32_t timeoutMs;
     Text orderOrigin, timeoutOrigin;  // "FILE:N" of the line that set each
     size_t metCount;
+    uint32_t lost[2];  // speech and letter requests overwritten before the host read them
     bool timedOut;
     CRITICAL_SECTION lock;
     HANDLE finished;  // set when the host ends
     HANDLE clock;     // the thread that ends the host at the time-out
 };
 
-ExpectationState g_Expect = {{}, true, DefaultTimeoutMs, {}, {}, 0, false, {}, nullptr, nullptr};
+ExpectationState g_Expect = {{}, true, DefaultTimeoutMs, {}, {}, 0, {}, false, {}, nullptr, nullptr};
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -148,7 +149,7 @@ void Note(ExpectKind kind, const char *text, uint32_t value) {
         if (Matches(e, kind, text, value)) {
             e.met = true;
             ++g_Expect.metCount;
-            ReportExpectation("met", TextOf(e.origin));
+            ReportMet(TextOf(e.origin));
             break;
         }
         if (g_Expect.inOrder) break;
@@ -156,6 +157,33 @@ void Note(ExpectKind kind, const char *text, uint32_t value) {
     bool all = g_Expect.metCount == g_Expect.list.count;
     LeaveCriticalSection(&g_Expect.lock);
     if (all) CloseHostWindow();
+}
+
+// Only speech and letter requests pass through the block, and can be lost.
+void NoteLost(ExpectKind kind) {
+    if (!g_Expect.list.count) return;
+    EnterCriticalSection(&g_Expect.lock);
+    ++g_Expect.lost[kind == ExpectKind::Speech ? 0 : 1];
+    LeaveCriticalSection(&g_Expect.lock);
+}
+
+// How many requests of the expectation's kind were lost; 0 for a stop.
+uint32_t LostOfKind(const Expectation &e) {
+    return e.kind == ExpectKind::Stop ? 0 : g_Expect.lost[e.kind == ExpectKind::Speech ? 0 : 1];
+}
+
+// "  FILE:N: LINE" on stderr, and what was lost that it may have been.
+void PrintMissing(const Expectation &e) {
+    Text line = {};
+    Compose(line, "  ", e.origin);
+    if (uint32_t lost = LostOfKind(e)) {
+        Compose(line, " (", lost, e.kind == ExpectKind::Speech ? " speech" : " letter",
+                lost == 1 ? " request was" : " requests were",
+                " lost, overwritten by a later request before the host read it: this may be one)");
+    }
+    AppendPiece(line, "\n");
+    WriteStandard(STD_ERROR_HANDLE, line.items, line.count);
+    Release(line);
 }
 
 DWORD WINAPI RunClock(void *) {
@@ -226,10 +254,14 @@ void StartExpectations() {
 }
 
 void NoteSpeech(bool current, const char *text) {
-    if (current) Note(ExpectKind::Speech, text, 0);
+    if (current) return Note(ExpectKind::Speech, text, 0);
+    NoteLost(ExpectKind::Speech);
 }
 
-void NoteLetter(uint32_t character) { Note(ExpectKind::Letter, "", character); }
+void NoteLetter(bool current, uint32_t character) {
+    if (current) return Note(ExpectKind::Letter, "", character);
+    NoteLost(ExpectKind::Letter);
+}
 
 void NoteStop(uint32_t lparam) { Note(ExpectKind::Stop, "", lparam); }
 
@@ -255,11 +287,8 @@ bool FinishExpectations() {
         Release(when);
         for (const Expectation &e : g_Expect.list) {
             if (e.met) continue;
-            ReportExpectation("missing", TextOf(e.origin));
-            Text line = {};
-            Compose(line, "  ", e.origin, "\n");
-            WriteStandard(STD_ERROR_HANDLE, line.items, line.count);
-            Release(line);
+            ReportMissing(TextOf(e.origin), LostOfKind(e));
+            PrintMissing(e);
         }
     }
     LeaveCriticalSection(&g_Expect.lock);

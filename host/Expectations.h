@@ -13,9 +13,10 @@
 bool LoadExpectations(const char *file, Text &error);
 // Starts the time-out; nothing happens when no file was loaded.
 void StartExpectations();
-// What the host received, as reported.
+// What the host received, as reported: a request that is not current was
+// lost, and a missing expectation of its kind names how many were.
 void NoteSpeech(bool current, const char *text);
-void NoteLetter(uint32_t character);
+void NoteLetter(bool current, uint32_t character);
 void NoteStop(uint32_t lparam);
 // Ends the time-out and reports each expectation still missing; true when
 // none is (or none was loaded).

@@ -5,6 +5,7 @@
 #include "Expectations.h"
 #include "HostObjects.h"
 #include "Report.h"
+#include "TakenRequest.h"
 #include "shared/Waits.h"
 
 using namespace channel;
@@ -46,11 +47,12 @@ const char *ModeName(ReadingAnswer answer) {
 bool AcquireBlock(const char *skipped) { return LockBlock(g_Quit, skipped); }
 
 // Under BlockMutex. A request is current while the block still holds the
-// one that the message announced.
+// one that the message announced, not taken before; otherwise it is lost.
 LetterFields ReadLetterRequest(const RequestBlockHeader *block, uint32_t requestId, uint16_t command) {
-    LetterFields letter = {block->RequestId, block->RequestId == requestId && block->Command == command,
-                           block->Character, block->Flags, "", requestId, block->Command, block->Status,
-                           block->ResultLength, block->AuxWord1, block->AuxWord2};
+    LetterFields letter = {block->RequestId, false, block->Character, block->Flags, "", requestId, block->Command,
+                           block->Status, block->ResultLength, block->AuxWord1, block->AuxWord2};
+    BlockRequest request = {letter.command, letter.requestId, letter.character, letter.value, {}, nullptr, 0};
+    letter.current = TakeRequest(request, requestId, command);
     wchar_t unit = (wchar_t)letter.character;
     // A lone surrogate becomes U+FFFD, three bytes: it fits.
     if (unit && letter.character <= 0xFFFF)
@@ -201,7 +203,7 @@ void TakeLetterRequest(uint32_t requestId) {
     LetterFields letter = ReadLetterRequest(g_Channel.block, requestId, CommandSpeakLetter);
     ReleaseMutex(g_Channel.blockMutex);
     ReportLetter(letter);
-    if (letter.current) NoteLetter(letter.character);
+    NoteLetter(letter.current, letter.character);
 }
 
 void QueueReadingRequest(uint32_t requestId) {

@@ -174,6 +174,19 @@ void Emit(const char *event, const char *heading, const Field (&fields)[N]) {
     Emit(event, heading, fields, N);
 }
 
+// A request the block no longer held when the host read it. Its JSON line
+// keeps every field (those of what the block held instead); its readable
+// line names it by its message's lParam alone, as the rest is another
+// request's.
+void EmitRequest(const char *event, const Field *fields, size_t count, bool current, uint32_t lparam) {
+    if (current || g_Json) return Emit(event, event, fields, count);
+    Text heading = {};
+    Compose(heading, event, " lost");
+    Field named[] = {NumberField("lparam", lparam)};
+    Emit(event, TextOf(heading), named);
+    Release(heading);
+}
+
 void ReportSubscription(const char *event, uint32_t wparam, uint32_t lparam) {
     Field fields[] = {NumberField("wparam", wparam), NumberField("lparam", lparam)};
     Emit(event, event, fields);
@@ -183,7 +196,8 @@ void ReportSubscription(const char *event, uint32_t wparam, uint32_t lparam) {
 // reply's "status". Returns the number of fields written.
 size_t LetterRequestFields(const LetterFields &letter, Field *fields) {
     Field request[] = {JsonOnly(NumberField("lparam", letter.lparam)), NumberField("requestId", letter.requestId),
-                       NumberField("current", letter.current ? 1 : 0), JsonOnly(CommandField(letter.command)),
+                       NumberField("current", letter.current ? 1 : 0),
+                       JsonOnly(NumberField("lost", letter.current ? 0 : 1)), JsonOnly(CommandField(letter.command)),
                        JsonOnly(NumberField("requestStatus", letter.status, FieldKind::Status)),
                        JsonOnly(NumberField("resultLength", letter.resultLength)),
                        JsonOnly(NumberField("auxWord1", letter.auxWord1)),
@@ -228,7 +242,8 @@ void ReportHostMessage(uint32_t code, uint32_t lparam) {
 
 void ReportSpeech(const SpeechFields &speech) {
     Field fields[] = {JsonOnly(NumberField("lparam", speech.lparam)), NumberField("requestId", speech.requestId),
-                      NumberField("current", speech.current ? 1 : 0), JsonOnly(CommandField(speech.command)),
+                      NumberField("current", speech.current ? 1 : 0),
+                      JsonOnly(NumberField("lost", speech.current ? 0 : 1)), JsonOnly(CommandField(speech.command)),
                       JsonOnly(NumberField("status", speech.status, FieldKind::Status)),
                       JsonOnly(NumberField("resultLength", speech.resultLength)),
                       JsonOnly(NumberField("auxWord1", speech.auxWord1)),
@@ -237,7 +252,7 @@ void ReportSpeech(const SpeechFields &speech) {
                       NumberField("flags", speech.flags, FieldKind::Window), NumberField("param1", speech.params[0]),
                       NumberField("param2", speech.params[1]), NumberField("param3", speech.params[2]),
                       NumberField("length", speech.length), TextField("text", TextOf(speech.text))};
-    Emit("speech", "speech", fields);
+    EmitRequest("speech", fields, sizeof fields / sizeof fields[0], speech.current, speech.lparam);
 }
 
 void ReportStop(uint32_t lparam) {
@@ -254,7 +269,7 @@ void ReportSpeakingQuery(uint32_t answer) {
 
 void ReportLetter(const LetterFields &letter) {
     Field fields[MaxFields];
-    Emit("letter", "letter", fields, LetterRequestFields(letter, fields));
+    EmitRequest("letter", fields, LetterRequestFields(letter, fields), letter.current, letter.lparam);
 }
 
 void ReportReading(const LetterFields &request, const ReadingReply &reply) {
@@ -263,7 +278,7 @@ void ReportReading(const LetterFields &request, const ReadingReply &reply) {
     Field replyFields[] = {TextField("mode", reply.mode), NumberField("status", reply.status, FieldKind::Status),
                            NumberField("length", reply.length), TextField("reading", TextOf(reply.text))};
     for (const Field &field : replyFields) fields[count++] = field;
-    Emit("reading", "reading", fields, count);
+    EmitRequest("reading", fields, count, request.current, request.lparam);
 }
 
 void ReportApplied(const char *line) {
@@ -281,9 +296,15 @@ void ReportWarning(const char *message) {
     Emit("warning", "warning:", fields);
 }
 
-void ReportExpectation(const char *event, const char *line) {
+void ReportMet(const char *line) {
     Field fields[] = {TextField("line", line)};
-    Emit(event, event, fields);
+    Emit("met", "met", fields);
+}
+
+void ReportMissing(const char *line, uint32_t lost) {
+    Field fields[] = {TextField("line", line), NumberField("lost", lost)};
+    if (!lost) fields[1] = JsonOnly(fields[1]);
+    Emit("missing", "missing", fields);
 }
 
 void ReportStopped() { Emit("stopped", "stopped", nullptr, 0); }

@@ -33,7 +33,10 @@ void ReportHostMessage(uint32_t code, uint32_t lparam);
 struct SpeechFields {
     uint32_t lparam;  // of the message that announced it
     uint32_t requestId;
-    bool current;  // RequestId equals the message's lParam
+    // The block held the request that the message announced, not taken
+    // before; otherwise the request is lost, and the fields are those of
+    // whatever request the block holds instead.
+    bool current;
     uint16_t command;
     uint16_t status;
     uint32_t resultLength;
@@ -55,7 +58,7 @@ void ReportSpeakingQuery(uint32_t answer);
 // the character in UTF-8 when it is one.
 struct LetterFields {
     uint32_t requestId;
-    bool current;  // RequestId and Command are the message's
+    bool current;  // as a speech request's
     uint32_t character;
     uint32_t value;
     char text[8];  // the character in UTF-8 and a NUL; empty when it is none
@@ -90,8 +93,11 @@ void ReportWarning(const Pieces &...pieces) {
     ReportWarning(TextOf(message));
     Release(message);
 }
-// "met" or "missing", and the expectation's FILE:N: LINE.
-void ReportExpectation(const char *event, const char *line);
+// An expectation met, as FILE:N: LINE.
+void ReportMet(const char *line);
+// One still missing at the end, with how many requests of its kind were
+// lost (shown when there were any).
+void ReportMissing(const char *line, uint32_t lost);
 void ReportStopped();
 
 #endif

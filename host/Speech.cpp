@@ -4,6 +4,7 @@
 #include "HostObjects.h"
 #include "LMRManip.h"
 #include "Report.h"
+#include "TakenRequest.h"
 
 using namespace channel;
 
@@ -14,15 +15,11 @@ SyncSetting g_Sync;
 HWND g_PendingSync;  // set while a synchronous speech is under way
 
 // The text at the start of the data area, up to its NUL or the area's end.
-void ReadSpeechText(const RequestBlockHeader *block, SpeechFields &speech) {
+void ReadSpeechText(const RequestBlockHeader *block, Units &text) {
     uint32_t offset, bytes;
     if (!DataAreaBounds(block->DataOffset, block->DataSize, RequestBlockSize, &offset, &bytes)) return;
     const unsigned char *area = (const unsigned char *)block + offset;
-    Units text = {};
     for (uint32_t i = 0; i < bytes / 2 && LoadUnit(area, i); ++i) Append(text, (wchar_t)LoadUnit(area, i));
-    speech.length = (uint32_t)text.count;
-    AppendUnitsAsUtf8(speech.text, text.items, text.count);
-    Release(text);
 }
 
 bool ReadSpeechRequest(uint32_t requestId, SpeechFields &speech) {
@@ -31,7 +28,6 @@ bool ReadSpeechRequest(uint32_t requestId, SpeechFields &speech) {
     if (!LockBlock(nullptr, "speech request not read")) return false;
     speech.lparam = requestId;
     speech.requestId = block->RequestId;
-    speech.current = block->RequestId == requestId && block->Command == CommandSpeak;
     speech.command = block->Command;
     speech.status = block->Status;
     speech.resultLength = block->ResultLength;
@@ -42,8 +38,15 @@ bool ReadSpeechRequest(uint32_t requestId, SpeechFields &speech) {
     speech.params[0] = block->SpeechParam1;
     speech.params[1] = block->SpeechParam2;
     speech.params[2] = block->SpeechParam3;
-    ReadSpeechText(block, speech);
+    Units text = {};
+    ReadSpeechText(block, text);
+    BlockRequest request = {speech.command, speech.requestId, speech.character, speech.flags,
+                            {speech.params[0], speech.params[1], speech.params[2]}, text.items, text.count};
+    speech.current = TakeRequest(request, requestId, CommandSpeak);
     ReleaseMutex(g_Channel.blockMutex);
+    speech.length = (uint32_t)text.count;
+    AppendUnitsAsUtf8(speech.text, text.items, text.count);
+    Release(text);
     return true;
 }
 
@@ -75,7 +78,8 @@ void TakeSpeechRequest(HWND window, uint32_t requestId) {
         NoteSpeech(speech.current, TextOf(speech.text));
     }
     Release(speech.text);
-    // A stale message (its request already overwritten) is shown, not spoken.
+    // A lost request (overwritten before the host read it) is shown, not
+    // spoken: what the block holds is another request's.
     if (read && speech.current && (speech.flags & SpeechFlagSync)) StartSyncSpeech(window);
 }
 

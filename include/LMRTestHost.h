@@ -59,9 +59,9 @@ extern "C" {
 typedef enum LmrReportKind {
     LMR_REPORT_OTHER = 0,
     LMR_REPORT_STARTED,     /* window, pid */
-    LMR_REPORT_SPEECH,      /* text, flags, param1..3, length, requestId, current, ... */
+    LMR_REPORT_SPEECH,      /* text, flags, param1..3, length, requestId, current, lost, ... */
     LMR_REPORT_SYNC_DONE,   /* a synchronous speech finished */
-    LMR_REPORT_LETTER,      /* character, value, letter, requestId, current, ... */
+    LMR_REPORT_LETTER,      /* character, value, letter, requestId, current, lost, ... */
     LMR_REPORT_READING,     /* as LETTER, and mode, status, length, reading (the reply) */
     LMR_REPORT_STOP,        /* lparam: the client's stop value */
     LMR_REPORT_SPEAKING,    /* answer given to the speaking query */
@@ -102,6 +102,10 @@ typedef struct LmrReport {
     unsigned int replyStatus;      /* command: reply.status */
     unsigned int replyWords[4];    /* command: reply.words */
     unsigned int answer, code, window, pid;
+    /* speech, letter, reading: 1 when the request was lost, overwritten by
+     * a later request before the host read it (current is then 0, and the
+     * other members are the request the block held instead). */
+    unsigned int lost;
 } LmrReport;
 
 typedef struct LmrTestHost LmrTestHost;
@@ -148,11 +152,14 @@ typedef int (*LmrReportMatch)(const LmrReport *report, void *context);
  * `match` accepts, the ones already received included; LMR_TH_OK and the
  * report in *found (found may be null). Ends early with LMR_TH_HOST_ENDED
  * once the host has ended and nothing matched. Pass the found report's
- * index + 1 as `from` to look for the next one. */
+ * index + 1 as `from` to look for the next one. The message of a time-out
+ * says how many requests from `from` on were lost, as the one waited for
+ * may be among them. */
 int LmrTestHostWaitFor(LmrTestHost *host, LmrReportMatch match, void *context, unsigned int from,
                        unsigned int timeoutMs, const LmrReport **found);
 /* As LmrTestHostWaitFor, for a speech request the host took as current
- * (current = 1) whose text contains `part` (UTF-8). */
+ * (current = 1) whose text contains `part` (UTF-8). A time-out names the
+ * speech requests lost meanwhile. */
 int LmrTestHostWaitForSpeech(LmrTestHost *host, const char *part, unsigned int from, unsigned int timeoutMs,
                              const LmrReport **found);
 /* As LmrTestHostWaitFor, for a report of that kind. */

@@ -26,7 +26,7 @@ static const Member ReportMembers[] = {
     NUMBER_MEMBER(requestStatus), NUMBER_MEMBER(resultLength), NUMBER_MEMBER(auxWord1),
     NUMBER_MEMBER(auxWord2),     NUMBER_MEMBER(character),  NUMBER_MEMBER(value),
     NUMBER_MEMBER(answer),       NUMBER_MEMBER(code),       NUMBER_MEMBER(window),
-    NUMBER_MEMBER(pid),          {"words", MemberWords, offsetof(LmrReport, words)},
+    NUMBER_MEMBER(pid),          NUMBER_MEMBER(lost),       {"words", MemberWords, offsetof(LmrReport, words)},
 };
 
 static const Member ReplyMembers[] = {

@@ -452,6 +452,20 @@ const LmrReport *LmrTestHostReport(LmrTestHost *host, unsigned int index) {
     return report;
 }
 
+/* "; N requests from report F on were lost (...)" when any of that kind
+ * (LMR_REPORT_OTHER: of any kind) were, else "": what a wait that timed out
+ * may have missed. Called with `lock` held. */
+static const char *LostNote(LmrTestHost *host, unsigned int from, LmrReportKind kind, char *note, size_t room) {
+    unsigned int lost = 0;
+    for (unsigned int i = from; i < host->count; ++i)
+        if (host->reports[i]->lost && (kind == LMR_REPORT_OTHER || host->reports[i]->kind == kind)) ++lost;
+    if (!lost) return "";
+    FormatText(note, room, "; %u %srequest%s from report %u on %s lost, overwritten by a later request before the "
+               "host read %s", lost, kind == LMR_REPORT_SPEECH ? "speech " : "", lost == 1 ? "" : "s", from,
+               lost == 1 ? "was" : "were", lost == 1 ? "it" : "them");
+    return note;
+}
+
 int LmrTestHostWaitFor(LmrTestHost *host, LmrReportMatch match, void *context, unsigned int from,
                        unsigned int timeoutMs, const LmrReport **found) {
     if (found) *found = NULL;
@@ -459,6 +473,7 @@ int LmrTestHostWaitFor(LmrTestHost *host, LmrReportMatch match, void *context, u
     if (!match) return Fail(host, LMR_TH_INVALID_ARGUMENT, "no match function");
     ULONGLONG deadline = DeadlineAfter(timeoutMs);
     int result = -1;
+    char note[MessageRoom];
     EnterCriticalSection(&host->lock);
     unsigned int next = from;
     while (result < 0) {
@@ -471,8 +486,8 @@ int LmrTestHostWaitFor(LmrTestHost *host, LmrReportMatch match, void *context, u
         if (result >= 0) break;
         if (!Running(host)) result = EndedResult(host);
         else if (!WaitForChange(host, deadline))
-            result = Fail(host, LMR_TH_TIMEOUT, "no matching report within %u ms (%u reports so far)", timeoutMs,
-                          host->count);
+            result = Fail(host, LMR_TH_TIMEOUT, "no matching report within %u ms (%u reports so far)%s", timeoutMs,
+                          host->count, LostNote(host, from, LMR_REPORT_OTHER, note, sizeof note));
     }
     LeaveCriticalSection(&host->lock);
     return result;
@@ -486,8 +501,13 @@ int LmrTestHostWaitForSpeech(LmrTestHost *host, const char *part, unsigned int f
                              const LmrReport **found) {
     if (host && !part) return Fail(host, LMR_TH_INVALID_ARGUMENT, "no text to wait for");
     int result = LmrTestHostWaitFor(host, IsSpeechWith, (void *)part, from, timeoutMs, found);
-    if (result == LMR_TH_TIMEOUT)
-        result = Fail(host, result, "no speech containing '%s' within %u ms", part, timeoutMs);
+    if (result == LMR_TH_TIMEOUT) {
+        char note[MessageRoom];
+        EnterCriticalSection(&host->lock);
+        const char *lost = LostNote(host, from, LMR_REPORT_SPEECH, note, sizeof note);
+        LeaveCriticalSection(&host->lock);
+        result = Fail(host, result, "no speech containing '%s' within %u ms%s", part, timeoutMs, lost);
+    }
     return result;
 }
 

@@ -164,6 +164,48 @@ TEST(StandInHost, JsonReportShowsEveryFieldOfARequest) {
     }
 }
 
+// Each request in the block is taken once. A message whose request the block
+// no longer holds (a later request overwrote it, of its kind or another)
+// names that request lost; so does a second message with the id of the
+// request taken last, since that request overwrote the message's own. A
+// request placed anew under the same id is a new one.
+TEST(StandInHost, TakesEachRequestOnceAndNamesTheLostOnes) {
+    HostProcess host;
+    RequestBlockView block;
+    const struct Step {
+        const char *name;
+        const wchar_t *speech;   // placed before the message, unless null
+        uint32_t letter;         // placed before the message, unless 0
+        uint32_t placedId;
+        uint32_t code, lparam;   // the message
+        int current;
+        const char *text;        // speech: as reported
+    } steps[] = {
+        {"taken", L"first", 0, 100, MessageSpeech, 100, 1, "first"},
+        {"the same id again", nullptr, 0, 0, MessageSpeech, 100, 0, "first"},
+        {"placed anew under the same id", L"second", 0, 100, MessageSpeech, 100, 1, "second"},
+        {"overwritten by a later id", L"third", 0, 102, MessageSpeech, 101, 0, "third"},
+        {"the later one", nullptr, 0, 0, MessageSpeech, 102, 1, "third"},
+        {"overwritten by a letter", nullptr, 'A', 103, MessageSpeech, 103, 0, nullptr},
+        {"the letter", nullptr, 0, 0, MessageLetter, 103, 1, nullptr},
+        {"the letter again", nullptr, 0, 0, MessageLetter, 103, 0, nullptr},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.speech) PlaceSpeech(block, step.placedId, step.speech);
+        if (step.letter) PlaceLetter(block, step.placedId, step.letter);
+        ASSERT_TRUE(AnnounceRequest(host.window(), step.code, step.lparam));
+        std::string report = host.Next(step.code == MessageSpeech ? "speech" : "letter");
+        ASSERT_FALSE(report.empty());
+        EXPECT_EQ(step.lparam, JsonNumber(report, "lparam"));
+        EXPECT_EQ(step.current, JsonNumber(report, "current")) << report;
+        EXPECT_EQ(1 - step.current, JsonNumber(report, "lost")) << report;
+        if (step.text) {
+            EXPECT_TRUE(Contains(report, std::string("\"text\":\"") + step.text + "\"")) << report;
+        }
+    }
+}
+
 TEST(StandInHost, WindowCloseEndsItAndUnpublishesTheWindow) {
     HostProcess host;
     // Held open here, the HostInfoBlock outlives the host, and shows what it

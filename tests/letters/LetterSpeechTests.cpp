@@ -139,11 +139,15 @@ TEST(LetterSpeech, RequestIdFromTheTickAndTheBlocksId) {
     ASSERT_TRUE(block.ok());
     FrozenTick tick(lib.module, 0);
     ASSERT_TRUE(tick.installed());
+    int value = 0;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         block.header()->RequestId = c.blockId;
         FrozenTick::Set(c.tick);
-        EXPECT_NE(0, lib.LumeralSpeechUnicodeLetter('x', 0));
+        // A value of its own: with the tick held, a request can get the id of
+        // the one before, which the host would take for a second message of
+        // that request were the two alike.
+        EXPECT_NE(0, lib.LumeralSpeechUnicodeLetter('x', ++value));
         EXPECT_EQ(c.expected, block.header()->RequestId);
         std::string seen = host.Next("letter");
         EXPECT_EQ(c.expected, (DWORD)JsonNumber(seen, "lparam"));

@@ -1,11 +1,14 @@
-// Many clients at once: 8 processes, or 8 threads of one process, run a
-// mixed stream of every kind of call against one stand-in host for a bounded
-// time. The host echoes enough of each request
-// (the exchange's value, the reading's character, a key per client) for every
-// client to tell that the answer it read is the answer to its own request.
-// Fails on a wrong answer, a failure code the library does not document, a
-// call that overran its longest documented block, a client that did not
-// finish (a deadlock) or one that crashed; other outcomes are counted by
+// Many clients at once: 8 processes, 8 threads of one process, or processes
+// of several threads each, run a mixed stream of every kind of call against
+// one stand-in host for a bounded time. The host echoes enough of each
+// request (the exchange's value, the reading's character, a key per client)
+// for every client to tell that the answer it read is the answer to its own
+// request, and every speech and letter request carries a key of its own, so
+// that what the host took is reconciled with what the clients sent. Fails on
+// a wrong answer, a failure code the library does not document, a call that
+// overran its longest documented block, a client that did not finish (a
+// deadlock) or one that crashed, a request taken twice, neither taken nor
+// reported lost, or lost more than rarely; other outcomes are counted by
 // LastError code and printed.
 #include <gtest/gtest.h>
 
@@ -18,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "load/Reconcile.h"
 #include "support/HostProcess.h"
 #include "support/Library.h"
 #include "support/TestMain.h"
@@ -41,12 +45,18 @@ constexpr int Marker = LMR_ERR_INVALID_ARGUMENT;
 
 enum Kind {
     Speech, SyncSpeech, LetterSpeech, UnicodeReading, AnsiReading, Exchange, Stop, KeyLookup,
-    NotifiedSpeech, HeapSpeech, HostQueries, Attributes, KindCount
+    NotifiedSpeech, HeapSpeech, HostQueries, Attributes, SpeechBurst, StatusChange, KindCount
 };
 
 const char *const KindNames[KindCount] = {
     "speech",      "sync speech",     "letter speech", "unicode reading", "ansi reading", "exchange", "stop",
-    "key lookup",  "notified speech", "heap speech",   "host queries",    "attributes"};
+    "key lookup",  "notified speech", "heap speech",   "host queries",    "attributes",   "speech burst",
+    "status change"};
+
+// Asynchronous speech requests made back to back in one speech burst.
+constexpr int BurstLength = 4;
+// The host's answer to every status change.
+constexpr int StatusChangeAnswer = 77;
 
 // How long a client waits, after its stream, for the events of its notified
 // speech. The library sets one when the host has next finished a synchronous
@@ -70,6 +80,8 @@ const long long Bounds[KindCount] = {
     2 * (LockTimeout + 30),                 // heap speech: two requests
     LongestBound + ReplyTimeout,            // host queries: an exchange and the speaking query
     0,                                      // attributes
+    BurstLength * (LockTimeout + 30 + ReplyTimeout),  // speech burst: its requests, synchronous or not
+    LongestBound,                           // status change
 };
 
 // What one call came to.
@@ -83,12 +95,61 @@ struct Tally {
     std::string firstProblem;
 };
 
+// How the stream's speech goes: as the kinds say, or every speech request
+// synchronous (to set beside the asynchronous load what the host takes of
+// it); letters have no synchronous form.
+enum class SpeechMode { AsKinds, AllSynchronous };
+
 struct Client {
     Library &lib;
     int index;
     unsigned sequence;
     std::vector<HANDLE> notifyEvents;  // of accepted notified speech, until they are set
+    SpeechMode mode;
+    unsigned requests;   // speech and letter requests made, each a key of its own
+    std::string ledger;  // their LedgerLines
 };
+
+int SpeechFlags(const Client &c, int flags) {
+    return c.mode == SpeechMode::AllSynchronous ? flags | SpeechFlagSync : flags;
+}
+
+// A new text "TAG REST" for client c's next speech request.
+std::string NextText(Client &c, const std::string &rest) { return RequestTag(c.index, c.requests++) + " " + rest; }
+
+std::wstring Wide(const std::string &text) { return std::wstring(text.begin(), text.end()); }
+
+// Notes a request in the ledger and gives its outcome.
+Outcome Account(Client &c, const std::string &key, int result) {
+    c.ledger += LedgerLine(key, result == 1);
+    return result == 1 ? Outcome::Ok : Outcome::Failed;
+}
+
+Outcome SpeakW(Client &c, const std::string &rest, int flags) {
+    std::string text = NextText(c, rest);
+    return Account(c, text.substr(0, text.find(' ')),
+                   c.lib.LumeralSimpleSpeechW(Wide(text).c_str(), c.index, SpeechFlags(c, flags), 0));
+}
+
+// The outcome of a burst is its first failure, if any.
+Outcome SpeakBurst(Client &c) {
+    Outcome outcome = Outcome::Ok;
+    for (int i = 0; i < BurstLength; ++i)
+        if (SpeakW(c, "burst", 0) == Outcome::Failed) outcome = Outcome::Failed;
+    return outcome;
+}
+
+Outcome SpeakLetter(Client &c) {
+    unsigned value = LetterValue(c.index, c.requests++);
+    return Account(c, LetterKey(value), c.lib.LumeralSpeechUnicodeLetter('a' + c.index, (int)value));
+}
+
+// The host's script answers every status change with StatusChangeAnswer.
+Outcome ChangeStatus(Client &c) {
+    int answer = c.lib.SetLumeralStatus(3, c.index, (int)c.sequence);
+    if (answer == -1) return Outcome::Failed;
+    return answer == StatusChangeAnswer ? Outcome::Ok : Outcome::Wrong;
+}
 
 // Each client's values differ from every other client's, so an answer meant
 // for another client never passes for this one's.
@@ -131,9 +192,11 @@ Outcome SpeakNotified(Client &c) {
     request.SpeechParam1 = c.index;
     request.Flags = SpeechFlagSync | SpeechFlagNotify;
     request.NotifyEvent = done;
-    request.Length = 8;
-    request.Text = L"notified";
-    if (c.lib.LumeralSpeech(&request)) {
+    std::string text = NextText(c, "notified");
+    std::wstring wide = Wide(text);
+    request.Length = (unsigned)wide.size();
+    request.Text = wide.c_str();
+    if (Account(c, text.substr(0, text.find(' ')), c.lib.LumeralSpeech(&request)) == Outcome::Ok) {
         c.notifyEvents.push_back(done);
         return Outcome::Ok;
     }
@@ -148,7 +211,7 @@ Outcome SpeakNotified(Client &c) {
 // may still set them).
 void SettleNotifyEvents(Client &c, Tally &tally) {
     for (int tries = 0; tries < NotifySettleTries && !c.notifyEvents.empty(); ++tries) {
-        if (tries) c.lib.LumeralSimpleSpeechW(L"settle", c.index, SpeechFlagSync, 0);
+        if (tries) SpeakW(c, "settle", SpeechFlagSync);
         std::vector<HANDLE> unset;
         DWORD begin = GetTickCount();
         for (HANDLE event : c.notifyEvents) {
@@ -175,15 +238,18 @@ Outcome SpeakFromHeap(Client &c) {
         for (size_t i = 0; i < text.size(); ++i) text[i] = (char)('a' + i % 26);
         return text;
     }();
+    std::string text = NextText(c, longText);
     SpeechRequest request = {};
     request.Version = 1;
     request.SpeechParam1 = c.index;
+    request.Flags = (unsigned)SpeechFlags(c, 0);
     request.IsAnsi = 1;
-    request.Length = (unsigned)longText.size();
-    request.Text = longText.c_str();
-    if (!c.lib.LumeralSpeech(&request)) return Outcome::Failed;
-    return c.lib.LumeralSimpleSpeechW(L"a   pause", c.index, SpeechFlagInsertPauses, 0) ? Outcome::Ok
-                                                                                     : Outcome::Failed;
+    request.Length = (unsigned)text.size();
+    request.Text = text.c_str();
+    if (Account(c, text.substr(0, text.find(' ')), c.lib.LumeralSpeech(&request)) == Outcome::Failed)
+        return Outcome::Failed;
+    // Pause insertion turns the blank after the tag into a pause tag.
+    return SpeakW(c, "a   pause", SpeechFlagInsertPauses);
 }
 
 // The queries and subscriptions: the host's script answers the voice query
@@ -214,11 +280,13 @@ Outcome UseAttributes(Client &c) {
 
 Outcome Call(Client &c, Kind kind) {
     switch (kind) {
-        case Speech: return c.lib.LumeralSimpleSpeechW(L"load", c.index, 0, 0) ? Outcome::Ok : Outcome::Failed;
-        case SyncSpeech:
-            return c.lib.LumeralSimpleSpeechA("load", c.index, SpeechFlagSync, 0) ? Outcome::Ok : Outcome::Failed;
-        case LetterSpeech:
-            return c.lib.LumeralSpeechUnicodeLetter('a' + c.index, 0) ? Outcome::Ok : Outcome::Failed;
+        case Speech: return SpeakW(c, "load", 0);
+        case SyncSpeech: {
+            std::string text = NextText(c, "load");
+            return Account(c, text.substr(0, text.find(' ')),
+                           c.lib.LumeralSimpleSpeechA(text.c_str(), c.index, SpeechFlagSync, 0));
+        }
+        case LetterSpeech: return SpeakLetter(c);
         case UnicodeReading: return CheckUnicodeReading(c);
         case AnsiReading: return CheckAnsiReading(c);
         case Exchange: return CheckExchange(c);
@@ -228,9 +296,20 @@ Outcome Call(Client &c, Kind kind) {
         case HeapSpeech: return SpeakFromHeap(c);
         case HostQueries: return AskHost(c);
         case Attributes: return UseAttributes(c);
+        case SpeechBurst: return SpeakBurst(c);
+        case StatusChange: return ChangeStatus(c);
         case KindCount: break;
     }
     return Outcome::Wrong;
+}
+
+// With every speech request synchronous, a speech call also waits for its
+// acknowledgement.
+long long BoundOf(Kind kind, SpeechMode mode) {
+    if (mode != SpeechMode::AllSynchronous) return Bounds[kind];
+    if (kind == Speech) return Bounds[kind] + ReplyTimeout;
+    if (kind == HeapSpeech) return Bounds[kind] + 2 * ReplyTimeout;
+    return Bounds[kind];
 }
 
 bool IsDocumentedCode(int code) {
@@ -248,7 +327,7 @@ void Record(Tally &tally, Client &c, Kind kind, Outcome outcome, long long ms) {
     ++tally.calls;
     int code = c.lib.GetLumeralLastError();
     if (outcome == Outcome::Failed || code != Marker) ++tally.codes[code];
-    bool overran = ms > Bounds[kind] + SchedulingMargin;
+    bool overran = ms > BoundOf(kind, c.mode) + SchedulingMargin;
     if (ms > tally.longest) tally.longest = ms;
     if (outcome == Outcome::Failed && !IsDocumentedCode(code)) outcome = Outcome::Wrong;
     if (outcome == Outcome::Wrong) ++tally.wrong;
@@ -337,81 +416,90 @@ void Merge(Tally &total, const Tally &t) {
     if (total.firstProblem.empty()) total.firstProblem = t.firstProblem;
 }
 
-// One client process: CLIENT DURATION WITH_SYNC.
-int RunClient(int argc, char **argv) {
-    if (argc != 3) return 2;
-    Library lib;
-    HANDLE start = OpenEventA(SYNCHRONIZE, FALSE, StartEventName);
-    if (!start || WaitForSingleObject(start, 30000) != WAIT_OBJECT_0) return 2;
-    Client c = {lib, std::atoi(argv[0]), 0, {}};
-    Tally tallies[KindCount];
-    RunStream(c, (DWORD)std::atoi(argv[1]), std::atoi(argv[2]) != 0, false, tallies);
-    PrintReport(tallies);
-    return 0;
-}
-
-// Threads of one process, as an application that calls the library from
-// several threads at once; every other one asks for the smallest stack and
-// measures what each call uses of it.
-constexpr int Threads = Clients;
-constexpr DWORD ThreadsRunMs = 6000;
+// The threads of a client process, as an application that calls the
+// library from several threads at once; every other one asks for the
+// smallest stack and measures what each call uses of it.
+constexpr int MaxThreads = 8;
 
 struct ClientThread {
     Library *lib;
     HANDLE start;
     int index;
     DWORD duration;
+    bool withSync;
+    SpeechMode mode;
     bool small;
     Tally tallies[KindCount];
+    std::string ledger;
 };
 
 DWORD WINAPI RunClientThread(void *argument) {
     ClientThread &t = *(ClientThread *)argument;
     if (WaitForSingleObject(t.start, 30000) != WAIT_OBJECT_0) return 2;
-    Client c = {*t.lib, t.index, 0, {}};
-    RunStream(c, t.duration, true, t.small, t.tallies);
+    Client c = {*t.lib, t.index, 0, {}, t.mode, 0, ""};
+    RunStream(c, t.duration, t.withSync, t.small, t.tallies);
+    t.ledger.swap(c.ledger);
     return 0;
 }
 
-// The threads' report, as one client's; exit code 3 when a thread did not
-// finish within the longest block after its time (a deadlock).
-int RunThreads(int argc, char **argv) {
-    if (argc != 1) return 2;
-    DWORD duration = (DWORD)std::atoi(argv[0]);
+// One client process: FIRST THREADS DURATION WITH_SYNC ALL_SYNCHRONOUS. Its
+// threads have the indexes from FIRST on and start together on the round's
+// event. It prints their tallies as one client's, then their ledger; exit
+// code 3 when a thread did not finish within the longest block after its
+// time (a deadlock).
+int RunClient(int argc, char **argv) {
+    if (argc != 5) return 2;
+    int first = std::atoi(argv[0]), count = std::atoi(argv[1]);
+    DWORD duration = (DWORD)std::atoi(argv[2]);
+    bool withSync = std::atoi(argv[3]) != 0;
+    SpeechMode mode = std::atoi(argv[4]) ? SpeechMode::AllSynchronous : SpeechMode::AsKinds;
+    if (count < 1 || count > MaxThreads) return 2;
     Library lib;
-    HANDLE start = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    std::vector<ClientThread> threads(Threads);
-    HANDLE handles[Threads];
-    for (int i = 0; i < Threads; ++i) {
-        threads[i].lib = &lib;
-        threads[i].start = start;
-        threads[i].index = i;
-        threads[i].duration = duration;
-        threads[i].small = i % 2 == 1;
-        handles[i] = CreateThread(nullptr, threads[i].small ? SmallStack : 0, RunClientThread, &threads[i],
-                                  threads[i].small ? STACK_SIZE_PARAM_IS_A_RESERVATION : 0, nullptr);
+    HANDLE start = OpenEventA(SYNCHRONIZE, FALSE, StartEventName);
+    if (!start) return 2;
+    std::vector<ClientThread> threads(count);
+    HANDLE handles[MaxThreads];
+    for (int i = 0; i < count; ++i) {
+        ClientThread &t = threads[i];
+        t.lib = &lib;
+        t.start = start;
+        t.index = first + i;
+        t.duration = duration;
+        t.withSync = withSync;
+        t.mode = mode;
+        t.small = i % 2 == 1;
+        handles[i] = CreateThread(nullptr, t.small ? SmallStack : 0, RunClientThread, &t,
+                                  t.small ? STACK_SIZE_PARAM_IS_A_RESERVATION : 0, nullptr);
         if (!handles[i]) return 2;
     }
-    SetEvent(start);  // every thread makes its first calls at once
-    DWORD limit = duration + (DWORD)(LongestBound + SchedulingMargin) + NotifySettleBound;
-    if (WaitForMultipleObjects(Threads, handles, TRUE, limit) != WAIT_OBJECT_0) {
+    DWORD limit = 30000 + duration + (DWORD)(LongestBound + SchedulingMargin) + NotifySettleBound;
+    if (WaitForMultipleObjects((DWORD)count, handles, TRUE, limit) != WAIT_OBJECT_0) {
         std::printf("deadlock\n");
         std::fflush(stdout);
         ExitProcess(3);
     }
     Tally totals[KindCount];
-    for (const ClientThread &t : threads)
+    std::string ledger;
+    for (const ClientThread &t : threads) {
         for (int k = 0; k < KindCount; ++k) Merge(totals[k], t.tallies[k]);
+        ledger += t.ledger;
+    }
     PrintReport(totals);
+    std::fwrite(ledger.data(), 1, ledger.size(), stdout);
+    std::fflush(stdout);
     return 0;
 }
 
-const ChildMode Modes[] = {{"client", RunClient}, {"threads", RunThreads}};
+const ChildMode Modes[] = {{"client", RunClient}};
+
+// Client indexes of a round run from 0 to below this.
+constexpr int MaxIndexes = 9;
 
 std::vector<std::string> HostScript() {
     std::vector<std::string> lines = {"reply get-status * echo", "reply voice-stopped * words=3,4",
+                                      "reply set-status * words=" + std::to_string(StatusChangeAnswer),
                                       "sync ack=on done=20", "keytable version 2"};
-    for (int i = 0; i < Clients; ++i)
+    for (int i = 0; i < MaxIndexes; ++i)
         lines.push_back("key 0 " + std::to_string(65 + i) + " " + std::to_string(700 + i));
     return lines;
 }
@@ -432,11 +520,12 @@ bool AddReportLine(const std::string &line, Tally totals[KindCount]) {
 }
 
 // False when the client's report is incomplete.
-bool AddReport(const std::string &output, Tally totals[KindCount]) {
+bool AddReport(const std::string &output, Tally totals[KindCount], Ledger &ledger) {
     std::istringstream in(output);
     int lines = 0;
     for (std::string line; std::getline(in, line);) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (AddLedgerLine(line, ledger)) continue;
         if (!AddReportLine(line, totals)) return false;
         ++lines;
     }
@@ -452,14 +541,15 @@ std::string Codes(const Tally &t) {
 }
 
 struct RoundResult {
-    int calls = 0, wrong = 0, overran = 0, deadlocks = 0, unreadable = 0;
+    int calls = 0, wrong = 0, overran = 0, deadlocks = 0, unreadable = 0, crashed = 0;
     long long stack = 0;  // bytes, the deepest call
     std::string problems;
+    bool hostReadAll = false;  // the host showed every request before the reconciliation
+    Reconciled reconciled;
 };
 
-// Prints the figures of each kind and gives the totals.
-RoundResult Summarise(const Tally totals[KindCount], int deadlocks, int unreadable) {
-    RoundResult r = {0, 0, 0, deadlocks, unreadable, 0, ""};
+// Prints the figures of each kind and adds them up.
+void Summarise(const Tally totals[KindCount], RoundResult &r) {
     for (int k = 0; k < KindCount; ++k) {
         const Tally &t = totals[k];
         if (!t.calls) continue;
@@ -472,81 +562,114 @@ RoundResult Summarise(const Tally totals[KindCount], int deadlocks, int unreadab
         if (t.stack > r.stack) r.stack = t.stack;
         if (!t.firstProblem.empty()) r.problems += std::string(KindNames[k]) + ": " + t.firstProblem + "; ";
     }
-    std::printf("  total %d calls, wrong answers %d, overran %d, deadlocks %d\n", r.calls, r.wrong, r.overran,
-                r.deadlocks);
+    std::printf("  total %d calls, wrong answers %d, overran %d, deadlocks %d, crashed %d\n", r.calls, r.wrong,
+                r.overran, r.deadlocks, r.crashed);
+    std::printf("  what the host took: %s\n", Describe(r.reconciled).c_str());
     std::fflush(stdout);
-    return r;
 }
 
-// Runs the clients against `host` until they end or are found stuck.
-RoundResult RunRound(bool withSync) {
+// A stop of the test's own: its report comes after that of every message
+// posted before it, so once it is in the host has shown every request.
+bool HostHasShownAll(HostProcess &host) {
+    constexpr int Mark = 0x5EA1ED;
+    Library lib;
+    lib.StopLumeralSpeech(Mark);
+    for (std::string stop; !(stop = host.Next("stop", 30000)).empty();)
+        if (JsonNumber(stop, "lparam") == Mark) return true;
+    return false;
+}
+
+struct Round {
+    int processes, threads;  // processes of that many client threads each
+    DWORD ms;
+    bool withSync;           // the synchronous kinds among the rest
+    SpeechMode mode;
+};
+
+// Runs the clients against a host of their own until they end or are found
+// stuck, and reconciles what the host took with what they sent.
+RoundResult RunRound(const Round &round) {
+    HostProcess host;
+    for (const std::string &line : HostScript()) EXPECT_TRUE(host.Send(line)) << line;
     HANDLE start = CreateEventA(nullptr, TRUE, FALSE, StartEventName);
     std::vector<ChildProcess> children;
-    for (int i = 0; i < Clients; ++i) {
-        std::string command = "\"" + BinPath("load_tests.exe") + "\" client " + std::to_string(i) + " " +
-                              std::to_string(RunMs) + (withSync ? " 1" : " 0");
+    for (int p = 0; p < round.processes; ++p) {
+        std::string command = "\"" + BinPath("load_tests.exe") + "\" client " + std::to_string(p * round.threads) +
+                              " " + std::to_string(round.threads) + " " + std::to_string(round.ms) +
+                              (round.withSync ? " 1" : " 0") +
+                              (round.mode == SpeechMode::AllSynchronous ? " 1" : " 0");
         children.push_back(StartChild(command, true));
     }
     Sleep(1500);  // every client has loaded the library and waits
     SetEvent(start);
     // A client still running after its time plus its longest call is stuck.
-    DWORD deadline = GetTickCount() + RunMs + LongestBound + SchedulingMargin + (withSync ? NotifySettleBound : 0);
+    DWORD deadline = GetTickCount() + round.ms + (DWORD)(LongestBound + SchedulingMargin) +
+                     (round.withSync ? NotifySettleBound : 0);
     Tally totals[KindCount];
-    int deadlocks = 0, unreadable = 0;
+    Ledger ledger;
+    RoundResult r;
     for (ChildProcess &child : children) {
         std::string output;
         while (WaitForSingleObject(child.process, 10) != WAIT_OBJECT_0 && (LONG)(deadline - GetTickCount()) > 0)
             ReadAvailable(child.stdoutRead, output);
         bool ended = WaitForSingleObject(child.process, 0) == WAIT_OBJECT_0;
         ReadAvailable(child.stdoutRead, output);
-        if (!ended)
-            ++deadlocks;
-        else if (!AddReport(output, totals))
-            ++unreadable;
+        if (!ended || output.find("deadlock") != std::string::npos) {
+            ++r.deadlocks;
+        } else if (WaitChild(child, 0) != 0) {
+            ++r.crashed;
+            r.problems += "a client ended with exit code " + std::to_string(WaitChild(child, 0)) + "; ";
+        } else if (!AddReport(output, totals, ledger)) {
+            ++r.unreadable;
+            r.problems += "report: " + output.substr(0, 300) + "; ";
+        }
         CloseChild(child);
     }
     CloseHandle(start);
-    std::printf("load: %d clients x %lu ms, %s synchronous speech:\n", Clients, RunMs, withSync ? "with" : "without");
-    return Summarise(totals, deadlocks, unreadable);
+    r.hostReadAll = HostHasShownAll(host);
+    r.reconciled = Reconcile(ledger, host.Lines());
+    std::printf("load: %d processes of %d threads x %lu ms, %s synchronous kinds%s:\n", round.processes,
+                round.threads, round.ms, round.withSync ? "with" : "without",
+                round.mode == SpeechMode::AllSynchronous ? ", every speech request synchronous" : "");
+    Summarise(totals, r);
+    return r;
 }
 
+// At most 1 in this many posted requests may be lost.
+constexpr int LostShare = 20;
+
 // Every answer the clients' own, every call within its bound, every client
-// finished.
-void ExpectRoundHolds(bool withSync) {
-    HostProcess host;
-    for (const std::string &line : HostScript()) ASSERT_TRUE(host.Send(line)) << line;
-    RoundResult r = RunRound(withSync);
+// finished, and every speech and letter request whose call returned 1 taken
+// by the host once or reported lost, and few lost.
+void ExpectRoundHolds(const RoundResult &r, int clients) {
     EXPECT_EQ(0, r.wrong) << r.problems;
     EXPECT_EQ(0, r.overran) << r.problems;
     EXPECT_EQ(0, r.deadlocks);
-    EXPECT_EQ(0, r.unreadable) << "a client ended without its full report";
-    EXPECT_GT(r.calls, Clients * KindCount) << "the clients barely ran";
-}
-
-// The threads' process against `host`: its report, or a crash or deadlock
-// told by its exit code.
-RoundResult RunThreadRound(int *exitCode) {
-    std::string command = "\"" + BinPath("load_tests.exe") + "\" threads " + std::to_string(ThreadsRunMs);
-    ChildProcess child = StartChild(command, true);
-    DWORD deadline = GetTickCount() + 30000 + ThreadsRunMs + LongestBound + NotifySettleBound;
-    std::string output;
-    while (WaitForSingleObject(child.process, 10) != WAIT_OBJECT_0 && (LONG)(deadline - GetTickCount()) > 0)
-        ReadAvailable(child.stdoutRead, output);
-    ReadAvailable(child.stdoutRead, output);
-    *exitCode = WaitChild(child, 0);
-    CloseChild(child);
-    Tally totals[KindCount];
-    bool readable = AddReport(output, totals);
-    std::printf("load: %d threads of one process (%d measuring their stack use) x %lu ms, exit code %d:\n", Threads,
-                Threads / 2, ThreadsRunMs, *exitCode);
-    RoundResult r = Summarise(totals, output.find("deadlock") != std::string::npos ? 1 : 0, readable ? 0 : 1);
-    if (!readable) r.problems += "report: " + output;
-    return r;
+    EXPECT_EQ(0, r.crashed) << r.problems;
+    EXPECT_EQ(0, r.unreadable) << "a client ended without its full report: " << r.problems;
+    EXPECT_GT(r.calls, clients * KindCount) << "the clients barely ran";
+    const Reconciled &rc = r.reconciled;
+    EXPECT_TRUE(r.hostReadAll) << "the host did not show the test's own stop after the clients' requests";
+    EXPECT_EQ(0, rc.takenTwice) << rc.problems;
+    EXPECT_EQ(0, rc.notSent) << rc.problems;
+    EXPECT_EQ(0, rc.unaccounted) << rc.problems;
+    EXPECT_EQ(0, rc.warnings) << rc.problems;
+    EXPECT_EQ(0, rc.sharedId) << "requests given the id of one still waiting, the earlier lost: " << Describe(rc);
+    // A request waits at most 200 ms for the host to read the one before,
+    // and stops and subscriptions posted ahead of that one can outlast the
+    // wait: a few are lost, and named so. Without the wait about half of
+    // them were.
+    int lost = rc.lost[SpeechRequests] + rc.lost[LetterRequests];
+    int posted = lost + rc.taken[SpeechRequests] + rc.taken[LetterRequests];
+    EXPECT_LE(lost * LostShare, posted) << "more than 1 in " << LostShare
+                                        << " requests overwritten before the host read them: " << Describe(rc);
+    EXPECT_GT(rc.taken[SpeechRequests], 0) << Describe(rc);
+    EXPECT_GT(rc.taken[LetterRequests], 0) << Describe(rc);
 }
 
 }  // namespace
 
-TEST(Load, EightClientsGetTheirOwnAnswers) { ExpectRoundHolds(false); }
+TEST(Load, EightClientsGetTheirOwnAnswers) { ExpectRoundHolds(RunRound({8, 1, 10000, false, SpeechMode::AsKinds}), 8); }
 
 // A synchronous speech is acknowledged on the ReplyEvent that exchanges and
 // readings wait for, and its client waits for that after releasing the
@@ -554,25 +677,29 @@ TEST(Load, EightClientsGetTheirOwnAnswers) { ExpectRoundHolds(false); }
 // by the acknowledgement before its answer is in: it fails with a pending
 // Status (5, 11), counted by code. Its answer must still never be taken by
 // the next request, whoever placed it.
-TEST(Load, SynchronousSpeechAmongThem) { ExpectRoundHolds(true); }
+TEST(Load, SynchronousSpeechAmongThem) { ExpectRoundHolds(RunRound({8, 1, 10000, true, SpeechMode::AsKinds}), 8); }
 
 // The same stream from threads of one process: the library's own state
 // (LastError, the host window, the code page resolver, the key table's
 // section, the completion notifiers) is shared by them all. A crash shows as
-// the process's exit code (-1: it never ended).
+// the process's exit code.
 TEST(Load, ThreadsOfOneProcess) {
-    HostProcess host;
-    for (const std::string &line : HostScript()) ASSERT_TRUE(host.Send(line)) << line;
-    int exitCode = -1;
-    RoundResult r = RunThreadRound(&exitCode);
-    EXPECT_EQ(0, exitCode) << "the threads' process crashed or was stuck";
-    EXPECT_EQ(0, r.wrong) << r.problems;
-    EXPECT_EQ(0, r.overran) << r.problems;
-    EXPECT_EQ(0, r.deadlocks);
-    EXPECT_EQ(0, r.unreadable) << r.problems;
-    EXPECT_GT(r.calls, Threads * KindCount) << "the threads barely ran";
+    RoundResult r = RunRound({1, MaxThreads, 6000, true, SpeechMode::AsKinds});
+    ExpectRoundHolds(r, MaxThreads);
     EXPECT_GT(r.stack, 0) << "no call's stack use was measured";
     EXPECT_LE(r.stack, StackBudget) << "a call needs more stack than a small thread can give";
 }
 
-int main(int argc, char **argv) { return RunTestProgram(argc, argv, Modes, 2); }
+// Processes of several threads each, as applications that speak from
+// several threads, with bursts of asynchronous speech among every other
+// kind; then the same load with every speech request synchronous, whose
+// caller learns whether the host acknowledged it. Both print what the host
+// took and lost.
+TEST(Load, ProcessesOfSeveralThreadsReconcile) {
+    for (SpeechMode mode : {SpeechMode::AsKinds, SpeechMode::AllSynchronous}) {
+        SCOPED_TRACE(mode == SpeechMode::AsKinds ? "asynchronous bursts" : "every speech request synchronous");
+        ExpectRoundHolds(RunRound({3, 3, 6000, true, mode}), 9);
+    }
+}
+
+int main(int argc, char **argv) { return RunTestProgram(argc, argv, Modes, 1); }

@@ -87,11 +87,11 @@ TEST(MixedWidthClients, SyncSpeechWithPausesFromBothAtOnce) {
     });
 
     ExpectSucceeded(others);
-    // The block is free for the next client once a request is posted, so a
-    // request may be overwritten before the host takes it, which then reads
-    // the later one twice. What must hold: every message reached the host,
-    // each with one client's whole request (its three spaces a 60 ms pause,
-    // and marked so), and requests of both widths among them.
+    // A request may be overwritten before the host takes it, which then
+    // reports it lost, with the later one's fields. What must hold: every
+    // message reached the host, each with one client's whole request (its
+    // three spaces a 60 ms pause, and marked so), and requests of both widths
+    // among them.
     std::vector<std::string> reports = SpeechReports(host);
     EXPECT_EQ(size_t(OtherCount + OwnCount), reports.size()) << Joined(reports);
     int own = 0, other = 0;

@@ -107,6 +107,11 @@ std::string HostProcess::Next(const char *event, DWORD timeoutMs) {
     return WaitFor([event](const std::string &line) { return IsEvent(line, event); }, timeoutMs);
 }
 
+std::vector<std::string> HostProcess::Lines() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return lines_;
+}
+
 bool HostProcess::Send(const std::string &line) { return IsEvent(Answer(line), "applied"); }
 
 std::string HostProcess::Answer(const std::string &line) { return Write(line + "\n") ? NextAnswer() : ""; }

@@ -40,6 +40,8 @@ public:
     std::string NextAnswer(DWORD timeoutMs = 10000);
     // The next report of this event (after those already taken), or "".
     std::string Next(const char *event, DWORD timeoutMs = 10000);
+    // Every report so far, taken or not.
+    std::vector<std::string> Lines();
     // Ends the host the clean way and waits for it to exit.
     void Stop();
     // Ends the host at once, as a crash would: no clean-up of its own.

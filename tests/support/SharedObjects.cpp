@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 using namespace channel;
 
 bool SectionExists(const char *name) {
@@ -39,6 +41,42 @@ RequestBlockView::RequestBlockView() {
 RequestBlockView::~RequestBlockView() {
     if (view_) UnmapViewOfFile(view_);
     if (section_) CloseHandle(section_);
+}
+
+namespace {
+
+// The header fields that speech and letter requests share.
+void PlaceHeader(RequestBlockHeader *header, uint16_t command, uint32_t id, uint32_t character) {
+    header->Command = command;
+    header->Status = 0;
+    header->ResultLength = 0;
+    header->AuxWord1 = 0;
+    header->AuxWord2 = 0;
+    header->RequestId = id;
+    header->Character = character;
+    header->Flags = 0;
+}
+
+}  // namespace
+
+void PlaceSpeech(RequestBlockView &block, uint32_t id, const std::wstring &text) {
+    ASSERT_TRUE(block.ok());
+    RequestBlockHeader *header = block.header();
+    ASSERT_EQ(FormattedDataOffset, header->DataOffset) << "the block is not formatted";
+    PlaceHeader(header, CommandSpeak, id, 0);
+    header->SpeechParam1 = header->SpeechParam2 = header->SpeechParam3 = 0;
+    unsigned char *area = block.bytes() + header->DataOffset;
+    memset(area, 0, header->DataSize);
+    for (size_t i = 0; i < text.size(); ++i) StoreUnit(area, (uint32_t)i, (uint16_t)text[i]);
+}
+
+void PlaceLetter(RequestBlockView &block, uint32_t id, uint32_t character) {
+    ASSERT_TRUE(block.ok());
+    PlaceHeader(block.header(), CommandSpeakLetter, id, character);
+}
+
+bool AnnounceRequest(DWORD window, uint32_t code, uint32_t id) {
+    return PostMessageA((HWND)(ULONG_PTR)window, RegisterWindowMessageA(HostMessageName), code, (LPARAM)id);
 }
 
 HeldMutex::HeldMutex(const char *name)

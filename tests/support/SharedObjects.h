@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <string>
 #include <thread>
 
 #include "shared/ChannelFormat.h"
@@ -30,6 +31,15 @@ private:
     HANDLE section_ = nullptr;
     void *view_ = nullptr;
 };
+
+// Requests as a client places them, with the id the test chooses, so that a
+// host can be shown a message whose request the block no longer holds. The
+// block must be formatted (a loaded library formats it).
+void PlaceSpeech(RequestBlockView &block, uint32_t id, const std::wstring &text);
+void PlaceLetter(RequestBlockView &block, uint32_t id, uint32_t character);
+// Posts the host message `code` (7500, 7510) with `id` as its lParam to the
+// host's window, as the library announces a request.
+bool AnnounceRequest(DWORD window, uint32_t code, uint32_t id);
 
 // A named mutex owned by a thread of its own (ownership is per thread, so the
 // test's own thread still competes for it like another client would).

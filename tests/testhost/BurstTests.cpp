@@ -71,7 +71,7 @@ TEST(TestHostBurst, ReportsOfSeveralClientsArriveWholeAndInOrder) {
     }
     ASSERT_EQ(LMR_TH_OK, LmrTestHostStop(h, 10000)) << LmrTestHostMessage(h);
 
-    unsigned nextExchange[Clients] = {}, lastSpeech[Clients] = {};
+    unsigned nextExchange[Clients] = {}, nextSpeech[Clients] = {};
     unsigned commands = 0, speeches = 0, current = 0;
     // Clients that ran one after the other would switch Clients - 1 times.
     unsigned lastClient = Clients, switches = 0;
@@ -90,18 +90,17 @@ TEST(TestHostBurst, ReportsOfSeveralClientsArriveWholeAndInOrder) {
             EXPECT_EQ(r->param1, r->replyWords[0]);
         } else if (r->kind == LMR_REPORT_SPEECH) {
             ++speeches;
-            // A request overwritten before the host read it is shown with
-            // whatever the block holds then; the current ones are whole.
+            // A lost request (overwritten before the host read it) is shown
+            // with whatever the block holds then; the current ones are whole.
             if (!r->current) continue;
             ++current;
             unsigned client, sequence;
             ASSERT_EQ(2, std::sscanf(r->text, "client %u line %u", &client, &sequence)) << r->text;
             ASSERT_LT(client, Clients);
-            // Request ids are tick counts: the message of a request can find
-            // the next one of the same tick in the block and show it as its
-            // own, so one text may be shown twice, but never an older one.
-            EXPECT_LE(lastSpeech[client], sequence) << "client " << client << " out of order";
-            lastSpeech[client] = sequence;
+            // The host takes each request once, in the order made; one that a
+            // later request overwrote first is reported lost instead.
+            EXPECT_LE(nextSpeech[client], sequence) << "client " << client << " out of order or taken twice";
+            nextSpeech[client] = sequence + 1;
             EXPECT_EQ(BurstText(client, sequence), r->text);
             EXPECT_EQ(std::strlen(r->text), r->length);
         }

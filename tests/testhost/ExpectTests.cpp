@@ -6,11 +6,13 @@
 
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "TestHostSupport.h"
 #include "kit/ToolRun.h"
 #include "support/Process.h"
+#include "support/SharedObjects.h"
 #include "support/Timing.h"
 
 namespace {
@@ -90,7 +92,7 @@ TEST(HostExpectations, EndWithZeroWhenMetAndNameWhatIsMissing) {
         std::vector<std::string> missing = LinesWith(out, "\"event\":\"missing\"");
         ASSERT_EQ(c.missing.size(), missing.size()) << out;
         for (size_t i = 0; i < missing.size(); ++i)
-            EXPECT_TRUE(Contains(missing[i], c.missing[i] + "\"}")) << missing[i];
+            EXPECT_TRUE(Contains(missing[i], c.missing[i] + "\",\"lost\":0}")) << missing[i];
         EXPECT_EQ(c.met, LinesWith(out, "\"event\":\"met\"").size()) << out;
     }
 }
@@ -139,4 +141,43 @@ TEST(HostExpectations, TheTimeOutEndsTheHostAndListsWhatIsMissing) {
     EXPECT_TRUE(Contains(run.err, "lmrhost-expect-timeout.txt:1: speech never said")) << run.err;
     EXPECT_TRUE(Contains(run.err, "lmrhost-expect-timeout.txt:2: stop")) << run.err;
     EXPECT_TRUE(Contains(run.out, "missing ")) << run.out;
+}
+
+// An expectation missing at the end names the requests of its kind that were
+// lost, overwritten before the host read them, since its text may have been
+// one of them; the readable log names each lost request by its message.
+TEST(HostExpectations, AMissingOneNamesWhatWasLost) {
+    std::string file = TempFile("lmrhost-expect-lost.txt", "order any\nspeech first\nletter 66\nstop\n");
+    ToolRun run;
+    std::thread host([&] { run = RunTool(ToolCommand("lmrhost.exe", "--expect \"" + file + "\"")); });
+    HWND window = nullptr;
+    for (int tries = 0; !window && tries < 3000; ++tries) {
+        window = FindWindowA("LumeralStandInHost", nullptr);
+        if (!window) Sleep(10);
+    }
+    EXPECT_TRUE(window) << "the host did not come up";
+    if (window) {
+        DWORD id = (DWORD)(ULONG_PTR)window;
+        RequestBlockView block;
+        PlaceSpeech(block, 300, L"first");
+        PlaceSpeech(block, 301, L"second");
+        PlaceLetter(block, 302, 'A');
+        EXPECT_TRUE(AnnounceRequest(id, channel::MessageSpeech, 300));
+        EXPECT_TRUE(AnnounceRequest(id, channel::MessageSpeech, 301));
+        EXPECT_TRUE(AnnounceRequest(id, channel::MessageLetter, 303));
+        EXPECT_TRUE(AnnounceRequest(id, channel::MessageLetter, 302));
+        PostMessageA(window, WM_CLOSE, 0, 0);
+    }
+    host.join();
+    EXPECT_EQ(4, run.exitCode) << run.out << run.err;
+    for (const char *lost : {"speech lost lparam=300", "speech lost lparam=301", "letter lost lparam=303"})
+        EXPECT_TRUE(Contains(run.out, lost)) << run.out;
+    EXPECT_TRUE(Contains(run.out, "letter requestId=302 current=1")) << run.out;
+    EXPECT_TRUE(Contains(run.out, "lmrhost-expect-lost.txt:2: speech first lost=2")) << run.out;
+    EXPECT_TRUE(Contains(run.out, "lmrhost-expect-lost.txt:3: letter 66 lost=1")) << run.out;
+    EXPECT_TRUE(Contains(run.out, "lmrhost-expect-lost.txt:4: stop\n")) << run.out;
+    EXPECT_TRUE(Contains(run.err, "lmrhost-expect-lost.txt:2: speech first (2 speech requests were lost, "
+                                  "overwritten by a later request before the host read it: this may be one)"))
+        << run.err;
+    EXPECT_TRUE(Contains(run.err, "lmrhost-expect-lost.txt:3: letter 66 (1 letter request was lost")) << run.err;
 }

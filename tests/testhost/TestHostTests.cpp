@@ -13,6 +13,7 @@
 #include "TestHostSupport.h"
 #include "kit/ToolRun.h"
 #include "support/Process.h"
+#include "support/SharedObjects.h"
 #include "support/Timing.h"
 
 namespace {
@@ -138,6 +139,46 @@ TEST(TestHostReports, WaitsFindLaterReportsFromTheGivenIndex) {
     EXPECT_STREQ("File saved again", second->text);
     EXPECT_EQ(LMR_TH_TIMEOUT, LmrTestHostWaitForSpeech(h, "File saved", second->index + 1, 200, nullptr));
     EXPECT_TRUE(Contains(LmrTestHostMessage(h), "File saved")) << LmrTestHostMessage(h);
+}
+
+// A wait for speech that the host found overwritten before it read it fails
+// saying so, counting only what came from the wait's index on; the record
+// says which request was lost.
+TEST(TestHostReports, AWaitThatTimesOutNamesTheRequestsLost) {
+    TestHost host = StartedHost();
+    LmrTestHost *h = host.get();
+    DWORD window = LmrTestHostReport(h, 0)->window;
+    RequestBlockView block;
+    PlaceSpeech(block, 500, L"File saved");
+    ASSERT_TRUE(AnnounceRequest(window, channel::MessageSpeech, 499));
+    ASSERT_TRUE(AnnounceRequest(window, channel::MessageSpeech, 498));
+    const LmrReport *lost = Next(h, LMR_REPORT_SPEECH, 0);
+    ASSERT_TRUE(lost);
+    EXPECT_EQ(1u, lost->lost);
+    EXPECT_EQ(0u, lost->current);
+    EXPECT_EQ(499u, lost->lparam);
+    EXPECT_EQ(500u, lost->requestId);
+    ASSERT_TRUE(Next(h, LMR_REPORT_SPEECH, lost->index + 1));
+    PlaceLetter(block, 501, 'B');
+    ASSERT_TRUE(AnnounceRequest(window, channel::MessageLetter, 502));
+    const LmrReport *letter = Next(h, LMR_REPORT_LETTER, 0);
+    ASSERT_TRUE(letter);
+    EXPECT_EQ(1u, letter->lost);
+    EXPECT_EQ(502u, letter->lparam);
+
+    EXPECT_EQ(LMR_TH_TIMEOUT, LmrTestHostWaitForSpeech(h, "File saved", 0, 200, nullptr));
+    EXPECT_TRUE(Contains(LmrTestHostMessage(h), "no speech containing 'File saved' within 200 ms; 2 speech requests "
+                                                "from report 0 on were lost, overwritten by a later request before "
+                                                "the host read them"))
+        << LmrTestHostMessage(h);
+    EXPECT_EQ(LMR_TH_TIMEOUT, LmrTestHostWaitForSpeech(h, "File saved", lost->index + 1, 200, nullptr));
+    EXPECT_TRUE(Contains(LmrTestHostMessage(h), "1 speech request from report " + std::to_string(lost->index + 1) +
+                                                    " on was lost"))
+        << LmrTestHostMessage(h);
+    EXPECT_EQ(LMR_TH_TIMEOUT, LmrTestHostWaitForKind(h, LMR_REPORT_STOP, 0, 200, nullptr));
+    EXPECT_TRUE(Contains(LmrTestHostMessage(h), "; 3 requests from report 0 on were lost")) << LmrTestHostMessage(h);
+    EXPECT_EQ(LMR_TH_TIMEOUT, LmrTestHostWaitForKind(h, LMR_REPORT_STOP, letter->index + 1, 200, nullptr));
+    EXPECT_FALSE(Contains(LmrTestHostMessage(h), "lost")) << LmrTestHostMessage(h);
 }
 
 struct StartErrorCase {

@@ -79,7 +79,7 @@ namespace LMRManip.Tests
                 host.Stop();
 
                 var nextExchange = new int[Clients];
-                var lastSpeech = new int[Clients];
+                var nextSpeech = new int[Clients];
                 int commands = 0, speeches = 0, current = 0;
                 IReadOnlyList<Report> reports = host.Reports;
                 for (int i = 0; i < reports.Count; i++)
@@ -99,17 +99,17 @@ namespace LMRManip.Tests
                     else if (r.Kind == ReportKind.Speech)
                     {
                         speeches++;
-                        // A request overwritten before the host read it is shown with
+                        // A lost request (overwritten before the host read it) is shown with
                         // whatever the block holds then; the current ones are whole.
                         if (r.Current != 1) continue;
                         current++;
                         string[] words = r.Text.Split(' ');
                         int client = int.Parse(words[1]), sequence = int.Parse(words[3]);
-                        // Request ids are tick counts: the message of a request can find the
-                        // next one of the same tick in the block and show it as its own, so
-                        // one text may be shown twice, but never an older one.
-                        Check.True(lastSpeech[client] <= sequence, "client " + client + " out of order at " + sequence);
-                        lastSpeech[client] = sequence;
+                        // The host takes each request once, in the order made; one that a
+                        // later request overwrote first is reported lost instead.
+                        Check.True(nextSpeech[client] <= sequence,
+                                   "client " + client + " out of order or taken twice at " + sequence);
+                        nextSpeech[client] = sequence + 1;
                         Check.Equal(Text(client, sequence), r.Text, "text whole");
                         Check.Equal((uint)r.Text.Length, r.Length, "length");
                     }

@@ -159,6 +159,47 @@ namespace LMRManip.Tests
             }
         }
 
+        [DllImport("user32.dll", CharSet = CharSet.Ansi, ExactSpelling = true)]
+        private static extern uint RegisterWindowMessageA(string name);
+
+        [DllImport("user32.dll", ExactSpelling = true)]
+        private static extern bool PostMessageA(IntPtr window, uint message, UIntPtr wParam, IntPtr lParam);
+
+        // A second message for the request the host took last, and one for an id the
+        // block does not hold: both name requests lost, as when a later request
+        // overwrites a posted one before the host reads it.
+        [Test]
+        public static void AWaitThatTimesOutNamesTheRequestsLost()
+        {
+            using (TestHost host = Started())
+            {
+                Lumeral.SpeakSimple("taken");
+                Report taken = host.WaitForSpeech("taken", 10000).GetAwaiter().GetResult();
+                uint message = RegisterWindowMessageA("UserDemand{D901FD89-EF30-4953-BCB6-2A6E0C700C40}");
+                var window = (IntPtr)host.Reports[0].Window;
+                foreach (uint id in new[] { taken.RequestId, taken.RequestId + 1 })
+                    Check.True(PostMessageA(window, message, (UIntPtr)7500u, (IntPtr)id), "posted " + id);
+                Report first = Next(host, ReportKind.Speech, taken.Index + 1);
+                Report second = Next(host, ReportKind.Speech, first.Index + 1);
+                Check.Equal("1,0,1,0", first.Lost + "," + first.Current + "," + second.Lost + "," + second.Current,
+                            "lost, current");
+                Check.Equal(taken.RequestId + 1, second.Lparam, "the message's id");
+                Check.Equal("taken", string.Join("|", host.Spoken), "taken once");
+
+                Task<Report> none = host.WaitForSpeech("File saved", 200, taken.Index);
+                TestHostException e = Fails(TestHostResult.Timeout, () => none.GetAwaiter().GetResult(), "speech");
+                Check.Equal("no speech containing 'File saved' within 200 ms; 2 speech requests from report " +
+                            taken.Index + " on were lost, overwritten by a later request before the host read them",
+                            e.Message, "speech message");
+                e = Fails(TestHostResult.Timeout,
+                          () => host.WaitForKind(ReportKind.Stop, 200, second.Index).GetAwaiter().GetResult(), "stop");
+                Check.Contains("; 1 request from report " + second.Index + " on was lost", e.Message, "any kind");
+                e = Fails(TestHostResult.Timeout,
+                          () => host.WaitForKind(ReportKind.Stop, 200, second.Index + 1).GetAwaiter().GetResult(), "after");
+                Check.True(e.Message.IndexOf("lost", StringComparison.Ordinal) < 0, "none lost after: " + e.Message);
+            }
+        }
+
         private struct StartCase
         {
             public string Name, HostPath, Message;

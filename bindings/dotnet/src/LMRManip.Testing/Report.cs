@@ -84,9 +84,13 @@ namespace LMRManip.Testing
 
         /// <summary>speech, letter, reading: the request's id.</summary>
         public uint RequestId { get { return Number("requestId"); } }
-        /// <summary>speech, letter, reading: 1 when the message names the request in the block
-        /// (a stale message is shown, but was not spoken).</summary>
+        /// <summary>speech, letter, reading: 1 when the host took the request the message named
+        /// (a lost one is shown, but was not spoken).</summary>
         public uint Current { get { return Number("current"); } }
+        /// <summary>speech, letter, reading: 1 when the request was lost, overwritten by a later
+        /// request before the host read it (<see cref="Current"/> is then 0, and the other members
+        /// are those of the request the block held instead).</summary>
+        public uint Lost { get { return Number("lost"); } }
         /// <summary>The message's lParam (stop: the client's stop value).</summary>
         public uint Lparam { get { return Number("lparam"); } }
         /// <summary>subscribe, unsubscribe: the message's wParam.</summary>

@@ -192,9 +192,10 @@ namespace LMRManip.Testing
         /// The first report at index <paramref name="from"/> or later that
         /// <paramref name="match"/> accepts, those already received included. The task
         /// fails with a <see cref="TestHostException"/>: Timeout when none came within
-        /// the time-out, HostEnded at once when the host ends first, NotRunning when it
-        /// is not running. To wait for the next one, pass the found report's
-        /// <see cref="Report.Index"/> + 1 as <paramref name="from"/>.
+        /// the time-out (its message says how many requests from <paramref name="from"/> on
+        /// were lost, as the one waited for may be among them), HostEnded at once when the
+        /// host ends first, NotRunning when it is not running. To wait for the next one, pass
+        /// the found report's <see cref="Report.Index"/> + 1 as <paramref name="from"/>.
         /// </summary>
         /// <param name="match">True for the report waited for. It runs on the thread that reads
         /// the reports, or the calling one, with the report list locked: keep it short, and do
@@ -208,7 +209,8 @@ namespace LMRManip.Testing
         }
 
         /// <summary>As <see cref="WaitFor"/>, for a speech request the host took as current
-        /// whose text contains <paramref name="part"/> (compared ordinally).</summary>
+        /// whose text contains <paramref name="part"/> (compared ordinally). A time-out names the
+        /// speech requests lost meanwhile.</summary>
         /// <param name="part">The text to look for.</param>
         /// <param name="timeoutMs">How long to wait.</param>
         /// <param name="from">The index to look from.</param>
@@ -216,7 +218,7 @@ namespace LMRManip.Testing
         {
             if (part == null) throw Invalid("no text to wait for");
             return Wait(r => IsSpoken(r) && r.Text.IndexOf(part, StringComparison.Ordinal) >= 0, timeoutMs, from,
-                        "no speech containing '" + part + "' within " + timeoutMs + " ms");
+                        "no speech containing '" + part + "' within " + timeoutMs + " ms", ReportKind.Speech);
         }
 
         /// <summary>As <see cref="WaitFor"/>, for a report of that kind.</summary>
@@ -289,10 +291,13 @@ namespace LMRManip.Testing
             internal TaskCompletionSource<Report> Done;
             internal Timer Timer;
             internal int TimeoutMs;
+            internal int From;
             internal string TimeoutMessage; // null: the general one
+            internal ReportKind LostKind;   // the kind of lost request the time-out names; Other: any
         }
 
-        private Task<Report> Wait(Func<Report, bool> match, int timeoutMs, int from, string timeoutMessage)
+        private Task<Report> Wait(Func<Report, bool> match, int timeoutMs, int from, string timeoutMessage,
+                                  ReportKind lostKind = ReportKind.Other)
         {
             var done = new TaskCompletionSource<Report>(TaskCreationOptions.RunContinuationsAsynchronously);
             lock (gate)
@@ -307,7 +312,11 @@ namespace LMRManip.Testing
                     done.SetException(EndedFailure());
                     return done.Task;
                 }
-                var waiter = new Waiter { Match = match, Done = done, TimeoutMs = timeoutMs, TimeoutMessage = timeoutMessage };
+                var waiter = new Waiter
+                {
+                    Match = match, Done = done, TimeoutMs = timeoutMs, From = Math.Max(from, 0),
+                    TimeoutMessage = timeoutMessage, LostKind = lostKind,
+                };
                 waiters.Add(waiter);
                 waiter.Timer = new Timer(_ => TimeOut(waiter), null, Math.Max(timeoutMs, 0), Timeout.Infinite);
             }
@@ -337,8 +346,23 @@ namespace LMRManip.Testing
                 waiter.Timer.Dispose();
                 string message = waiter.TimeoutMessage ?? "no matching report within " + waiter.TimeoutMs + " ms (" +
                                  reports.Count + " reports so far)";
-                waiter.Done.TrySetException(new TestHostException(TestHostResult.Timeout, message));
+                waiter.Done.TrySetException(new TestHostException(TestHostResult.Timeout, message + LostNote(waiter)));
             }
+        }
+
+        // "; N requests from report F on were lost (...)" when any of the waiter's kind were,
+        // else "": what a wait that timed out may have missed. Called with `gate` held.
+        private string LostNote(Waiter waiter)
+        {
+            int lost = 0;
+            for (int i = waiter.From; i < reports.Count; i++)
+                if (reports[i].Lost == 1 && (waiter.LostKind == ReportKind.Other || reports[i].Kind == waiter.LostKind))
+                    lost++;
+            if (lost == 0) return "";
+            return "; " + lost + (waiter.LostKind == ReportKind.Speech ? " speech" : "") +
+                   (lost == 1 ? " request" : " requests") + " from report " + waiter.From + " on " +
+                   (lost == 1 ? "was" : "were") + " lost, overwritten by a later request before the host read " +
+                   (lost == 1 ? "it" : "them");
         }
 
         // Called with `gate` held, for a new report.
