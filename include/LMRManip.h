@@ -141,10 +141,12 @@ LMRMANIP_API int  WINAPI SetLumeralStatus(int id, int first, int second);
  * Posted requests: an asynchronous speech request and a letter request are
  * posted, and the host never says it has read one. Before any request (of
  * any kind, queries included) overwrites a block that still holds one, the
- * call waits until the host's window has dealt with what was posted to it,
- * at most 200 ms. A host busy for longer still loses the earlier request,
- * although its call succeeded; a synchronous request is the way to be sure,
- * since it waits for the host's acknowledgement. */
+ * call waits until the host's window has dealt with what was posted to it
+ * (this process's stops and subscriptions included), at most 200 ms. A host
+ * busy for longer, or slow with another process's stops and subscriptions
+ * posted just before, still loses the earlier request, although its call
+ * succeeded; a synchronous request waits for the host's acknowledgement
+ * (what its 1 proves is in docs/api.md). */
 LMRMANIP_API int  WINAPI LumeralSpeech(const SpeechRequest *request);
 LMRMANIP_API int  WINAPI LumeralSimpleSpeechW(const wchar_t *text, int param1, int flags, int param3);
 LMRMANIP_API int  WINAPI LumeralSimpleSpeechA(const char *text, int param1, int flags, int param3);

@@ -4,7 +4,8 @@ import "unsafe"
 
 // The host queries are one command exchange each with the host, serialised
 // with every other client's requests. Each blocks for at most three lock
-// time-outs plus one reply time-out (11 s with the defaults).
+// time-outs plus one reply time-out and the 200 ms wait for a posted request
+// (11.2 s with the defaults).
 
 // HostAttribute returns the host's value of attribute id (GetLumeralAttribute).
 func HostAttribute(id int32) (int32, error) {

@@ -52,6 +52,9 @@ LONG BeginTransaction(LONG argumentFault, DWORD blockTimeout, HWND *host);
 // window has dealt with the messages posted to it, so that a request does
 // not overwrite one the host has not read yet.
 void AwaitPostedRequest(HWND host);
+// After a stop or a subscription is posted: the next wait for a posted
+// request covers it too (at most 8 of them).
+void NotePostedAhead();
 // Releases BlockMutex, which BeginTransaction took; the request is placed.
 void EndPlacement();
 // Releases TransactionMutex; EndPlacement came first.

@@ -11,7 +11,9 @@ namespace {
 int PostSubscription(UINT message, int first, int second) {
     HWND host = EnsureHost();
     if (!host) return 0;
-    return PostMessageA(host, message, (WPARAM)(DWORD)second, (LPARAM)first);
+    BOOL posted = PostMessageA(host, message, (WPARAM)(DWORD)second, (LPARAM)first);
+    if (posted) NotePostedAhead();
+    return posted;
 }
 
 }  // namespace

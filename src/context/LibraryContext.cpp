@@ -5,7 +5,7 @@
 // Constant-initialised: no constructor runs at load.
 LibraryContext g_Context = {
     0, nullptr, 0,
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0,
     2500, 3500, 20, 10,
     nullptr, {},
 };

@@ -26,6 +26,10 @@ struct LibraryContext {
     HANDLE SpeechPostedEvent;
     HANDLE HostReadyEvent;
     HANDLE volatile KeyTableMapping;
+    // Stops and subscriptions this process posted to the host since the last
+    // wait for a posted request: messages that such a request may stand
+    // behind in the host's queue.
+    LONG volatile PostedAhead;
 
     // Settings, in milliseconds. The time-outs are 16-bit cells so that no
     // value can make a wait unbounded.

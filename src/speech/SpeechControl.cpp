@@ -17,7 +17,7 @@ LONG PostStop(int stopParam) {
     HWND host = EnsureHost();
     if (!host) return LMR_ERR_HOST_NOT_FOUND;
     bool locked = LockTransaction(StopLockTimeout);
-    PostMessageA(host, c.HostMessage, MessageStop, (LPARAM)stopParam);
+    if (PostMessageA(host, c.HostMessage, MessageStop, (LPARAM)stopParam)) NotePostedAhead();
     if (c.PostStopDelay > 0) Sleep((DWORD)c.PostStopDelay);
     if (!locked) return LMR_ERR_BUSY;
     EndTransaction();

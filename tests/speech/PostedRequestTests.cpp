@@ -117,3 +117,41 @@ TEST(PostedRequest, HungHostIsWaitedForBriefly) {
     EXPECT_EQ(0, JsonNumber(first, "current")) << first;
     EXPECT_EQ(1, JsonNumber(second, "current")) << second;
 }
+
+// A stop or a subscription posted just before a speech stands ahead of it in
+// the host's queue, and the host handles one posted message between two of
+// the wait's own: the next request waits for those too, so the speech is
+// still taken and not overwritten (the way an application stops what is
+// being said and speaks twice in a row).
+TEST(PostedRequest, MessagesPostedAheadOfARequestAreWaitedForToo) {
+    const struct {
+        const char *name;
+        int ahead;
+    } cases[] = {
+        {"a stop", 1},
+        {"a stop and a subscription", 2},
+        {"three stops", 3},
+    };
+    Library lib;
+    HostProcess host({"speaking 0 hang=40"});
+    int n = 100;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int round = 0; round < 3; ++round, n += 2) {
+            // An exchange last, so that the first speech has nothing to wait
+            // for and only the second one's wait stands between them.
+            Make(lib, Kind::Exchange, 0);
+            {
+                BusyWindow busy(lib, host);
+                for (int i = 0; i < c.ahead; ++i) {
+                    if (i == 1) lib.RegisterEventMessage(0x400, 7);
+                    else lib.StopLumeralSpeech(0);
+                }
+                Make(lib, Kind::Speech, n);
+                Make(lib, Kind::Speech, n + 1);
+            }
+            ExpectTaken(host, Kind::Speech, n);
+            ExpectTaken(host, Kind::Speech, n + 1);
+        }
+    }
+}

@@ -130,8 +130,8 @@ namespace LMRManip.Tests
         {
             using (TestHost host = Started())
             {
-                // One after the other: a request placed in the same tick as the one
-                // before can be shown as that one's (request ids are tick counts).
+                // One after the other, each found before the next is made, so that
+                // the second wait can only find the second text.
                 Lumeral.SpeakSimple("File saved");
                 Report first = await host.WaitForSpeech("File saved", 10000);
                 Lumeral.SpeakSimple("File saved again");

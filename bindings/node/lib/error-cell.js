@@ -74,12 +74,14 @@ function cellMutex() {
 // The longest a holder keeps the mutex: one library call with the time-outs
 // as they are set now (docs/api.md gives each call's bound): a query's three
 // lock waits and its reply wait, a reading's lock and reply waits with the
-// block's 30 ms each, or a stop's delay of at most a second; with a second
-// to spare. Reading a defined attribute writes no code.
+// block's 30 ms each, or a stop's delay of at most a second; a request's
+// wait for a posted one (200 ms) on top; with a second to spare. Reading a
+// defined attribute writes no code.
+const postedRequestWaitMs = 200;
 function longestCallMs(exports) {
     const lock = exports.GetLMDllAttributeInt(Attribute.LockTimeout);
     const reply = exports.GetLMDllAttributeInt(Attribute.ReplyTimeout);
-    return Math.max(3 * lock + reply, lock + 30 + reply + 30, 5 + 1000) + 1000;
+    return Math.max(3 * lock + reply, lock + 30 + reply + 30, 5 + 1000) + postedRequestWaitMs + 1000;
 }
 
 // Runs `run` holding the cell's mutex. A holder keeps it for one call of the

@@ -83,9 +83,9 @@ describe("the error cell's lock", () => {
         };
     }
 
-    // A query may hold it for three lock time-outs and a reply time-out:
-    // with L = 1000 ms and R = 100 ms that is 3100 ms, and the waiter gives
-    // up a second after.
+    // A query may hold it for three lock time-outs, a reply time-out and the
+    // 200 ms wait for a posted request: with L = 1000 ms and R = 100 ms that
+    // is 3300 ms, and the waiter gives up a second after.
     test("a worker's call that holds it past the longest call fails a waiting call as busy", async () => {
         const restore = withTimeouts(1000, 100);
         const release = new SharedArrayBuffer(4);
@@ -99,7 +99,7 @@ describe("the error cell's lock", () => {
             const start = Date.now();
             assert.throws(() => lmr.getStatus(2), lmr.BusyError);
             const waited = Date.now() - start;
-            assert.ok(waited >= 4000 && waited < 8000, `the call waited ${waited} ms for a bound of 4100 ms`);
+            assert.ok(waited >= 4200 && waited < 8000, `the call waited ${waited} ms for a bound of 4300 ms`);
         } finally {
             Atomics.store(new Int32Array(release), 0, 1);
             Atomics.notify(new Int32Array(release), 0);

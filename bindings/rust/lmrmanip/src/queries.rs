@@ -1,6 +1,7 @@
 //! Host queries: one synchronous command exchange with the host each,
 //! serialised across all client processes. Each blocks at most three lock
-//! time-outs and one reply time-out (11 s with the defaults).
+//! time-outs, one reply time-out and the 200 ms wait for a posted request
+//! (11.2 s with the defaults).
 use crate::{Library, Result};
 use std::os::raw::c_int;
 
