@@ -54,24 +54,39 @@ pe_machine() {
     header=$(od -An -tu4 -j60 -N4 "$1" | tr -d ' ')
     od -An -tx2 -j$((header + 4)) -N2 "$1" | tr -d ' '
 }
-# A prefix that the machine's own Wine made (ctest of this tree run with it,
-# by hand) holds x64 system DLLs, and this Wine then loads no program at
-# all (kernel32.dll, status c000007b). One in the tree is made anew (its
-# server ends first); one elsewhere is someone's own, and left alone.
-if [ -n "${WINEPREFIX:-}" ]; then
+# Which Wine made a prefix. A prefix that the machine's own Wine made (ctest
+# of this tree run with it, by hand) holds x64 system DLLs; one that the
+# Wine of an older root made (bookworm's, with ELF built-ins) holds ARM64
+# ones of another layout. This Wine then loads no program at all
+# (kernel32.dll, status c000007b). So each prefix made here records the
+# root's suite, and one in the tree that another Wine made is made anew
+# (its server ends first); one elsewhere is someone's own, and left alone
+# unless it is plainly another machine's.
+ROOT_SUITE=$(cat "$ROOT/.lmrmanip-suite" 2>/dev/null || echo unknown)
+made_by_another_wine() {
     kernel32=$WINEPREFIX/drive_c/windows/system32/kernel32.dll
-    if [ -f "$kernel32" ] && [ "$(pe_machine "$kernel32")" != aa64 ]; then
+    [ -f "$kernel32" ] || return 1
+    [ "$(pe_machine "$kernel32")" = aa64 ] || return 0
+    case $WINEPREFIX/ in
+        "$TREE"/*) [ "$(cat "$WINEPREFIX/.lmrmanip-root-suite" 2>/dev/null)" != "$ROOT_SUITE" ] ;;
+        *) return 1 ;;
+    esac
+}
+if [ -n "${WINEPREFIX:-}" ]; then
+    if made_by_another_wine; then
         case $WINEPREFIX/ in
             "$TREE"/*) ;;
-            *) echo "arm64-wine.sh: $WINEPREFIX was made by another machine's Wine, and ARM64 programs cannot run in it" >&2
+            *) echo "arm64-wine.sh: $WINEPREFIX was made by another Wine, and this one cannot run ARM64 programs in it" >&2
                exit 1 ;;
         esac
-        echo "arm64-wine.sh: $WINEPREFIX was made by another machine's Wine: making it anew" >&2
+        echo "arm64-wine.sh: $WINEPREFIX was made by another Wine: making it anew" >&2
         wineserver -k 2>/dev/null || true
+        chroot "$ROOT" wineserver -k 2>/dev/null || true
         rm -rf "$WINEPREFIX"
     fi
     if [ ! -f "$WINEPREFIX/.lmrmanip-ready" ]; then
         chroot "$ROOT" sh -s "$WINEPREFIX" <"$SOURCE/scripts/wine-prefix.sh"
+        echo "$ROOT_SUITE" > "$WINEPREFIX/.lmrmanip-root-suite"
     fi
 fi
 # Outside the tree the folder has no counterpart in the root.
