@@ -87,14 +87,19 @@ void AppendReading(Text &reading, const void *buffer, bool ansi) {
     }
 }
 
+// The options of a letter or reading command, and its character as a
+// number unless it is given as ANSI text.
+bool ReadLetterRequest(const Arguments &args, bool reading, LetterOptions &options, int &character, Text &error) {
+    return ReadLetterOptions(args, reading, options, error) &&
+           (options.ansi || CharacterNumber(options.character, character, error));
+}
+
 }  // namespace
 
 bool RunLetter(const Arguments &args, Reply &reply, Text &error) {
     LetterOptions options;
     int character = 0;
-    if (!ReadLetterOptions(args, false, options, error) ||
-        (!options.ansi && !CharacterNumber(options.character, character, error)))
-        return false;
+    if (!ReadLetterRequest(args, false, options, character, error)) return false;
     reply.zeroIsFailure = true;
     if (options.ansi) {
         Text ansi = {};
@@ -110,9 +115,7 @@ bool RunLetter(const Arguments &args, Reply &reply, Text &error) {
 bool RunReading(const Arguments &args, Reply &reply, Text &error) {
     LetterOptions options;
     int character = 0;
-    if (!ReadLetterOptions(args, true, options, error) ||
-        (!options.ansi && !CharacterNumber(options.character, character, error)))
-        return false;
+    if (!ReadLetterRequest(args, true, options, character, error)) return false;
     reply.zeroIsFailure = true;
     size_t room = options.room > 0 ? (size_t)options.room : 1;
     void *buffer = ZeroedBuffer(room, options.ansi ? sizeof(char) : sizeof(wchar_t));
